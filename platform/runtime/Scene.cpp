@@ -1,0 +1,238 @@
+#include "platform/runtime/Scene.hpp"
+
+#include <algorithm>
+
+#include "platform/runtime/Engine.hpp"
+
+namespace zibu::rt {
+
+namespace {
+RoutineRunner::ErrorSink sinkFor(Engine* engine, const char* what) {
+    return [engine, what](const void* owner, const std::string& name, const std::string& msg) {
+        engine->reportException(*static_cast<const Component*>(owner), std::string(what) + " " + name, msg);
+    };
+}
+}  // namespace
+
+Scene::Scene(Engine& engine, std::string name)
+    : engine_(&engine),
+      name_(std::move(name)),
+      routines_(sinkFor(&engine, "routine")),
+      scheduler_(sinkFor(&engine, "scheduled call")) {}
+
+Scene::~Scene() {
+    // Routine frames may hold references into components: end them before the objects go.
+    routines_.clear();
+    scheduler_.clear();
+    roots_.clear();
+}
+
+SceneObject& Scene::createObject(std::string name, SceneObject* parent) {
+    auto obj = std::make_unique<SceneObject>(*this, std::move(name));
+    SceneObject& ref = *obj;
+    if (parent) {
+        obj->parent_ = parent;
+        parent->children_.push_back(std::move(obj));
+    } else {
+        roots_.push_back(std::move(obj));
+    }
+    return ref;
+}
+
+std::unique_ptr<SceneObject> Scene::cloneObject(const SceneObject& templ, SceneObject* parent) {
+    auto obj = std::make_unique<SceneObject>(*this, templ.name_);
+    obj->tag_ = templ.tag_;
+    obj->active_ = templ.active_;
+    obj->transform_ = templ.transform_;
+    obj->parent_ = parent;
+    for (auto& c : templ.components_) {
+        auto copy = c->clone();
+        copy->object_ = obj.get();
+        copy->awoken_ = copy->started_ = copy->startQueued_ = false;
+        obj->components_.push_back(std::move(copy));
+    }
+    for (auto& ch : templ.children_) obj->children_.push_back(cloneObject(*ch, obj.get()));
+    return obj;
+}
+
+SceneObject& Scene::instantiate(const SceneObject& templ, SceneObject* parent) {
+    auto obj = cloneObject(templ, parent);
+    SceneObject& ref = *obj;
+    if (parent) parent->children_.push_back(std::move(obj));
+    else roots_.push_back(std::move(obj));
+    if (activated_ && ref.activeInHierarchy()) ref.activate();
+    return ref;
+}
+
+void Scene::destroy(SceneObject& obj) {
+    if (obj.destroyed_) return;
+    std::function<void(SceneObject&)> mark = [&](SceneObject& o) {
+        o.destroyed_ = true;
+        for (auto& ch : o.children_) mark(*ch);
+    };
+    // Hooks see the object as it was until the end of the frame; only then is it switched off.
+    pendingDestroy_.push_back(&obj);
+    mark(obj);
+}
+
+void Scene::flushDestroyed() {
+    while (!pendingDestroy_.empty()) {
+        auto batch = std::move(pendingDestroy_);
+        pendingDestroy_.clear();
+        for (SceneObject* obj : batch) {
+            // Skip objects whose ancestor in this batch already took them away.
+            bool underAnother = false;
+            for (SceneObject* p = obj->parent_; p; p = p->parent_)
+                if (std::find(batch.begin(), batch.end(), p) != batch.end()) underAnother = true;
+            if (underAnother) continue;
+
+            const bool wasActive = [&] {
+                for (const SceneObject* o = obj; o; o = o->parent_)
+                    if (!o->active_) return false;
+                return true;
+            }();
+            std::vector<Component*> comps;
+            std::function<void(SceneObject&)> collect = [&](SceneObject& o) {
+                for (auto& c : o.components_) comps.push_back(c.get());
+                for (auto& ch : o.children_) collect(*ch);
+            };
+            collect(*obj);
+            if (wasActive && activated_) obj->deactivate();
+            for (Component* c : comps) {
+                if (c->awoken_) engine_->guard(*c, "onDestroy", [&] { c->onDestroy(); });
+                routines_.stopAll(c);
+                scheduler_.cancelAll(c);
+            }
+            pendingStarts_.erase(std::remove_if(pendingStarts_.begin(), pendingStarts_.end(),
+                                                [&](Component* c) {
+                                                    return std::find(comps.begin(), comps.end(), c) != comps.end();
+                                                }),
+                                 pendingStarts_.end());
+            auto& list = obj->parent_ ? obj->parent_->children_ : roots_;
+            list.erase(std::remove_if(list.begin(), list.end(), [&](auto& p) { return p.get() == obj; }), list.end());
+        }
+    }
+}
+
+SceneObject* Scene::find(const std::string& name) const {
+    for (auto& r : roots_) {
+        if (r->name_ == name) return r.get();
+        if (auto* f = r->findDescendant(name)) return f;
+    }
+    return nullptr;
+}
+
+void Scene::forEachObject(const std::function<void(SceneObject&)>& fn) const {
+    std::function<void(SceneObject&)> walk = [&](SceneObject& o) {
+        fn(o);
+        for (std::size_t i = 0; i < o.children_.size(); ++i) walk(*o.children_[i]);
+    };
+    for (std::size_t i = 0; i < roots_.size(); ++i) walk(*roots_[i]);
+}
+
+std::vector<SceneObject*> Scene::findWithTag(const std::string& tag) const {
+    std::vector<SceneObject*> out;
+    forEachObject([&](SceneObject& o) {
+        if (o.tag_ == tag && !o.destroyed_ && o.activeInHierarchy()) out.push_back(&o);
+    });
+    return out;
+}
+
+SceneObject* Scene::findFirstWithTag(const std::string& tag) const {
+    auto all = findWithTag(tag);
+    return all.empty() ? nullptr : all.front();
+}
+
+void Scene::queueStart(Component& c) {
+    if (c.started_ || c.startQueued_) return;
+    c.startQueued_ = true;
+    pendingStarts_.push_back(&c);
+}
+
+void Scene::activateAll() {
+    if (activated_) return;
+    activated_ = true;
+    for (std::size_t i = 0; i < roots_.size(); ++i) {
+        SceneObject& r = *roots_[i];
+        if (r.active_ && !r.destroyed_) r.activate();
+    }
+}
+
+void Scene::runStarts() {
+    while (!pendingStarts_.empty()) {
+        auto batch = std::move(pendingStarts_);
+        pendingStarts_.clear();
+        for (Component* c : batch) {
+            c->startQueued_ = false;
+            if (c->started_ || !c->isActiveAndEnabled()) continue;  // queued again when enabled
+            c->started_ = true;
+            engine_->guard(*c, "start", [&] { c->start(); });
+        }
+    }
+}
+
+void Scene::forEachComponent(const std::function<void(Component&)>& fn) {
+    // A snapshot: objects made during the pass wait for the next frame.
+    std::vector<Component*> comps;
+    forEachObject([&](SceneObject& o) {
+        if (o.destroyed_ || !o.active_) return;
+        for (auto& c : o.components_) comps.push_back(c.get());
+    });
+    for (Component* c : comps)
+        if (c->started_ && c->isActiveAndEnabled()) fn(*c);
+}
+
+void Scene::runUpdates() {
+    forEachComponent([&](Component& c) { engine_->guard(c, "update", [&] { c.update(); }); });
+}
+
+void Scene::runFixedUpdates() {
+    forEachComponent([&](Component& c) { engine_->guard(c, "fixedUpdate", [&] { c.fixedUpdate(); }); });
+}
+
+void Scene::tickRoutinesAndCalls() {
+    routines_.tick(engine_->clock());
+    scheduler_.tick(engine_->clock());
+}
+
+void Scene::teardown() {
+    if (tornDown_) return;
+    tornDown_ = true;
+    for (auto& r : roots_)
+        if (activated_ && r->activeInHierarchy()) r->deactivate();
+    forEachObject([&](SceneObject& o) {
+        for (auto& c : o.components_)
+            if (c->awoken_) engine_->guard(*c, "onDestroy", [&] { c->onDestroy(); });
+    });
+    routines_.clear();
+    scheduler_.clear();
+    pendingStarts_.clear();
+    pendingDestroy_.clear();
+}
+
+void Scene::moveRootTo(SceneObject& obj, Scene& other) {
+    SceneObject* root = &obj;
+    while (root->parent_) root = root->parent_;
+    if (&root->scene() != this || &other == this) return;
+    auto it = std::find_if(roots_.begin(), roots_.end(), [&](auto& p) { return p.get() == root; });
+    if (it == roots_.end()) return;
+    std::vector<Component*> comps;
+    std::function<void(SceneObject&)> collect = [&](SceneObject& o) {
+        for (auto& c : o.components_) comps.push_back(c.get());
+        for (auto& ch : o.children_) collect(*ch);
+    };
+    collect(*root);
+    for (Component* c : comps) {
+        routines_.moveOwnerTo(c, other.routines_);
+        scheduler_.moveOwnerTo(c, other.scheduler_);
+        if (c->startQueued_) {
+            pendingStarts_.erase(std::remove(pendingStarts_.begin(), pendingStarts_.end(), c), pendingStarts_.end());
+            other.pendingStarts_.push_back(c);
+        }
+    }
+    other.roots_.push_back(std::move(*it));
+    roots_.erase(it);
+    root->setSceneRecursive(other);
+}
+
+}  // namespace zibu::rt

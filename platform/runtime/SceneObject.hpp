@@ -1,0 +1,91 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "platform/runtime/Component.hpp"
+#include "platform/runtime/Transform.hpp"
+
+namespace zibu::rt {
+
+class Scene;
+
+// A named object of a scene: placement, tag, active flag, children and components.
+class SceneObject {
+public:
+    SceneObject(Scene& scene, std::string name);
+    ~SceneObject();
+    SceneObject(const SceneObject&) = delete;
+    SceneObject& operator=(const SceneObject&) = delete;
+
+    const std::string& name() const { return name_; }
+    void setName(std::string n) { name_ = std::move(n); }
+    const std::string& tag() const { return tag_; }
+    void setTag(std::string t) { tag_ = std::move(t); }
+
+    bool activeSelf() const { return active_; }
+    bool activeInHierarchy() const;
+    void setActive(bool on);
+
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+    glm::mat4 worldMatrix() const;
+    glm::vec3 worldPosition() const;
+    glm::quat worldRotation() const;
+    void setWorldPosition(const glm::vec3& p);
+
+    SceneObject* parent() const { return parent_; }
+    const std::vector<std::unique_ptr<SceneObject>>& children() const { return children_; }
+    // A child object made under this one.
+    SceneObject& addChild(std::string name);
+    // The direct child of that name, or a path "a/b/c" of children; null if none.
+    SceneObject* child(const std::string& nameOrPath) const;
+    // Depth-first search of the subtree (this object excluded).
+    SceneObject* findDescendant(const std::string& name) const;
+
+    template <class T, class... Args>
+    T& addComponent(Args&&... args) {
+        static_assert(std::is_base_of_v<Component, T>);
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *c;
+        attach(std::move(c));
+        return ref;
+    }
+    template <class T>
+    T* getComponent() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    T* getComponentInChildren() const {
+        if (auto* t = getComponent<T>()) return t;
+        for (auto& ch : children_)
+            if (auto* t = ch->getComponentInChildren<T>()) return t;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    Scene& scene() const { return *scene_; }
+    bool destroyed() const { return destroyed_; }
+
+private:
+    friend class Scene;
+    void attach(std::unique_ptr<Component> c);
+    void activate();    // runs creation/enable for this subtree as it becomes active in hierarchy
+    void deactivate();  // runs disable and ends routines for this subtree
+    void setSceneRecursive(Scene& s);
+
+    Scene* scene_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    bool active_ = true;
+    bool destroyed_ = false;
+    Transform transform_;
+    SceneObject* parent_ = nullptr;
+    std::vector<std::unique_ptr<SceneObject>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+}  // namespace zibu::rt
