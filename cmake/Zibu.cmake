@@ -1,8 +1,12 @@
-# zibu_library(<target> [DEPS <targets>...]): one static library made of the .cpp files of the
-# calling folder (not its subfolders). Headers are included as "folder/Header.hpp" from the root.
+# zibu_library(<target> [DEPS <targets>...] [EXCLUDE <files>...]): one static library made of the
+# .cpp files of the calling folder (not its subfolders). Headers are included as "folder/Header.hpp"
+# from the root.
 function(zibu_library target)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  foreach(ex ${ARG_EXCLUDE})
+    list(REMOVE_ITEM sources "${CMAKE_CURRENT_SOURCE_DIR}/${ex}")
+  endforeach()
   add_library(${target} STATIC ${sources})
   target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${target} PUBLIC ${ARG_DEPS})

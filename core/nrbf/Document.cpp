@@ -12,6 +12,11 @@ std::optional<std::int32_t> Primitive::asInt32() const noexcept {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(bits));
 }
 
+const std::string& ClassObject::libraryName() const noexcept {
+    static const std::string kNone;
+    return layout->library ? *layout->library : kNone;
+}
+
 const Value* ClassObject::member(std::string_view name) const noexcept {
     for (std::size_t i = 0; i < values.size() && i < layout->memberNames.size(); ++i) {
         if (layout->memberNames[i] == name) return &values[i];

@@ -49,7 +49,7 @@ using Value = std::variant<Null, Primitive, Reference>;
 // a class through its id does not repeat these strings in memory.
 struct ClassLayout {
     std::string name;
-    std::string library;  // empty for system classes
+    std::shared_ptr<const std::string> library;  // null for system classes; shared by all its classes
     std::vector<std::string> memberNames;
 };
 
@@ -58,7 +58,8 @@ struct ClassObject {
     std::vector<Value> values;  // one per member, in layout order
 
     const std::string& className() const noexcept { return layout->name; }
-    const std::string& libraryName() const noexcept { return layout->library; }
+    // Empty for system classes.
+    const std::string& libraryName() const noexcept;
     std::size_t memberCount() const noexcept { return values.size(); }
     const std::string& memberName(std::size_t i) const { return layout->memberNames.at(i); }
     // First member of that name, or nullptr.

@@ -6,8 +6,12 @@
 
 namespace zibu::rt {
 
-Scene& Component::scene() const { return object_->scene(); }
-Engine& Component::engine() const { return object_->scene().engine(); }
+Scene& Component::scene() const {
+    return object_->scene();
+}
+Engine& Component::engine() const {
+    return object_->scene().engine();
+}
 
 bool Component::isActiveAndEnabled() const {
     return enabled_ && object_ && !object_->destroyed() && object_->activeInHierarchy();
@@ -34,19 +38,30 @@ void Component::startRoutine(const std::string& name, Routine routine) {
     scene().routines().start(this, name, std::move(routine), engine().clock());
 }
 
-void Component::stopRoutine(const std::string& name) { scene().routines().stop(this, name); }
-void Component::stopAllRoutines() { scene().routines().stopAll(this); }
-bool Component::isRoutineRunning(const std::string& name) const { return scene().routines().isRunning(this, name); }
+void Component::stopRoutine(const std::string& name) {
+    scene().routines().stop(this, name);
+}
+void Component::stopAllRoutines() {
+    scene().routines().stopAll(this);
+}
+bool Component::isRoutineRunning(const std::string& name) const {
+    return scene().routines().isRunning(this, name);
+}
 
 void Component::invoke(const std::string& name, double delay, std::function<void()> fn) {
     scene().scheduler().invoke(this, name, delay, std::move(fn), engine().clock());
 }
 
-void Component::invokeRepeating(const std::string& name, double delay, double period, std::function<void()> fn) {
+void Component::invokeRepeating(const std::string& name, double delay, double period,
+                                std::function<void()> fn) {
     scene().scheduler().invoke(this, name, delay, std::move(fn), engine().clock(), period);
 }
 
-void Component::cancelInvoke(const std::string& name) { scene().scheduler().cancel(this, name); }
-bool Component::isInvoking(const std::string& name) const { return scene().scheduler().isInvoking(this, name); }
+void Component::cancelInvoke(const std::string& name) {
+    scene().scheduler().cancel(this, name);
+}
+bool Component::isInvoking(const std::string& name) const {
+    return scene().scheduler().isInvoking(this, name);
+}
 
 }  // namespace zibu::rt

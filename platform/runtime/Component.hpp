@@ -18,7 +18,7 @@ struct PointerEvent;
 // order: creation (once, when the object is first active), enable, start (once, before its first
 // frame), then every frame / every physics step, and disable when the object or component goes off.
 class Component {
-public:
+  public:
     virtual ~Component() = default;
     Component() = default;
     Component(const Component&) = default;
@@ -67,7 +67,7 @@ public:
     void cancelInvoke(const std::string& name);
     bool isInvoking(const std::string& name) const;
 
-private:
+  private:
     friend class SceneObject;
     friend class Scene;
     SceneObject* object_ = nullptr;
@@ -80,7 +80,7 @@ private:
 // Gives a component its copy and its name: `class Foo : public rt::ComponentOf<Foo> { ... }`.
 template <class Derived>
 class ComponentOf : public Component {
-public:
+  public:
     std::unique_ptr<Component> clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
     }
@@ -89,5 +89,7 @@ public:
 }  // namespace zibu::rt
 
 // Declares the class name used in logs and the dump; put it in the public section of a component.
-#define ZIBU_COMPONENT(Name) \
-    const char* typeName() const override { return #Name; }
+#define ZIBU_COMPONENT(Name)                \
+    const char* typeName() const override { \
+        return #Name;                       \
+    }

@@ -20,7 +20,9 @@ Engine::~Engine() {
     settings_.flush();
 }
 
-void Engine::registerScene(const std::string& name, SceneBuilder builder) { builders_[name] = std::move(builder); }
+void Engine::registerScene(const std::string& name, SceneBuilder builder) {
+    builders_[name] = std::move(builder);
+}
 
 std::unique_ptr<Scene> Engine::build(const std::string& name) {
     auto it = builders_.find(name);

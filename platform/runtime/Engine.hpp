@@ -16,7 +16,8 @@
 namespace zibu::rt {
 
 struct EngineConfig {
-    std::filesystem::path dataFolder;  // already resolved
+    std::filesystem::path dataFolder;     // already resolved
+    std::filesystem::path contentFolder;  // already resolved
     std::uint64_t seed = 0x5A1B0u;
     int screenWidth = 1280;
     int screenHeight = 720;
@@ -33,7 +34,7 @@ using SceneBuilder = std::function<void(Scene&)>;
 
 // The runtime the game lives in: the clock, the scenes and their lifecycle, the services.
 class Engine {
-public:
+  public:
     Engine(EngineConfig config, Log& log);
     ~Engine();
     Engine(const Engine&) = delete;
@@ -45,6 +46,7 @@ public:
     Random& random() { return random_; }
     SettingsStore& settings() { return settings_; }
     const std::filesystem::path& dataFolder() const { return config_.dataFolder; }
+    const std::filesystem::path& contentFolder() const { return config_.contentFolder; }
     int screenWidth() const { return config_.screenWidth; }
     int screenHeight() const { return config_.screenHeight; }
 
@@ -85,7 +87,7 @@ public:
     }
     void reportException(const Component& c, const std::string& hook, const std::string& what);
 
-private:
+  private:
     std::unique_ptr<Scene> build(const std::string& name);
     void applySceneChange();
     void swapIn(std::unique_ptr<Scene> next);

@@ -58,8 +58,10 @@ std::unique_ptr<SceneObject> Scene::cloneObject(const SceneObject& templ, SceneO
 SceneObject& Scene::instantiate(const SceneObject& templ, SceneObject* parent) {
     auto obj = cloneObject(templ, parent);
     SceneObject& ref = *obj;
-    if (parent) parent->children_.push_back(std::move(obj));
-    else roots_.push_back(std::move(obj));
+    if (parent)
+        parent->children_.push_back(std::move(obj));
+    else
+        roots_.push_back(std::move(obj));
     if (activated_ && ref.activeInHierarchy()) ref.activate();
     return ref;
 }
@@ -103,13 +105,14 @@ void Scene::flushDestroyed() {
                 routines_.stopAll(c);
                 scheduler_.cancelAll(c);
             }
-            pendingStarts_.erase(std::remove_if(pendingStarts_.begin(), pendingStarts_.end(),
-                                                [&](Component* c) {
-                                                    return std::find(comps.begin(), comps.end(), c) != comps.end();
-                                                }),
-                                 pendingStarts_.end());
+            pendingStarts_.erase(
+                std::remove_if(
+                    pendingStarts_.begin(), pendingStarts_.end(),
+                    [&](Component* c) { return std::find(comps.begin(), comps.end(), c) != comps.end(); }),
+                pendingStarts_.end());
             auto& list = obj->parent_ ? obj->parent_->children_ : roots_;
-            list.erase(std::remove_if(list.begin(), list.end(), [&](auto& p) { return p.get() == obj; }), list.end());
+            list.erase(std::remove_if(list.begin(), list.end(), [&](auto& p) { return p.get() == obj; }),
+                       list.end());
         }
     }
 }
@@ -152,10 +155,11 @@ void Scene::queueStart(Component& c) {
 void Scene::activateAll() {
     if (activated_) return;
     activated_ = true;
-    for (std::size_t i = 0; i < roots_.size(); ++i) {
-        SceneObject& r = *roots_[i];
-        if (r.active_ && !r.destroyed_) r.activate();
-    }
+    // A snapshot: creation hooks may move a root to the survivors or add new roots.
+    std::vector<SceneObject*> roots;
+    for (auto& r : roots_) roots.push_back(r.get());
+    for (SceneObject* r : roots)
+        if (&r->scene() == this && r->active_ && !r->destroyed_) r->activate();
 }
 
 void Scene::runStarts() {
@@ -226,7 +230,8 @@ void Scene::moveRootTo(SceneObject& obj, Scene& other) {
         routines_.moveOwnerTo(c, other.routines_);
         scheduler_.moveOwnerTo(c, other.scheduler_);
         if (c->startQueued_) {
-            pendingStarts_.erase(std::remove(pendingStarts_.begin(), pendingStarts_.end(), c), pendingStarts_.end());
+            pendingStarts_.erase(std::remove(pendingStarts_.begin(), pendingStarts_.end(), c),
+                                 pendingStarts_.end());
             other.pendingStarts_.push_back(c);
         }
     }

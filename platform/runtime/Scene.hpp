@@ -14,7 +14,7 @@ class Engine;
 
 // One loaded scene: its objects, and the routines and scheduled calls of its components.
 class Scene {
-public:
+  public:
     Scene(Engine& engine, std::string name);
     ~Scene();
     Scene(const Scene&) = delete;
@@ -55,20 +55,20 @@ public:
     Scheduler& scheduler() { return scheduler_; }
 
     // Lifecycle, driven by the engine.
-    void activateAll();        // creation + enable of every active object, after the builder ran
-    void runStarts();          // start hooks queued since the last call
+    void activateAll();  // creation + enable of every active object, after the builder ran
+    void runStarts();    // start hooks queued since the last call
     void runUpdates();
     void runFixedUpdates();
     void tickRoutinesAndCalls();
     void flushDestroyed();
-    void teardown();           // disable + destroy hooks of everything, end of scene
+    void teardown();  // disable + destroy hooks of everything, end of scene
 
     // Survivors: the engine's persistent scene is searched after this one.
     void setFallback(Scene* next) { next_ = next; }
     // Moves a root object (with its subtree) into another scene, keeping it alive.
     void moveRootTo(SceneObject& obj, Scene& other);
 
-private:
+  private:
     friend class SceneObject;
     friend class Component;
     void queueStart(Component& c);

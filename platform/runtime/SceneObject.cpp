@@ -22,8 +22,10 @@ void SceneObject::setActive(bool on) {
     active_ = on;
     const bool now = activeInHierarchy();
     if (!scene_->activated_ || destroyed_) return;  // hooks run once the scene is live
-    if (!was && now) activate();
-    else if (was && !now) deactivate();
+    if (!was && now)
+        activate();
+    else if (was && !now)
+        deactivate();
 }
 
 void SceneObject::activate() {
@@ -72,7 +74,9 @@ void SceneObject::attach(std::unique_ptr<Component> c) {
     }
 }
 
-SceneObject& SceneObject::addChild(std::string name) { return scene_->createObject(std::move(name), this); }
+SceneObject& SceneObject::addChild(std::string name) {
+    return scene_->createObject(std::move(name), this);
+}
 
 SceneObject* SceneObject::child(const std::string& nameOrPath) const {
     const auto slash = nameOrPath.find('/');
@@ -98,7 +102,9 @@ glm::mat4 SceneObject::worldMatrix() const {
     return parent_ ? parent_->worldMatrix() * transform_.matrix() : transform_.matrix();
 }
 
-glm::vec3 SceneObject::worldPosition() const { return glm::vec3(worldMatrix()[3]); }
+glm::vec3 SceneObject::worldPosition() const {
+    return glm::vec3(worldMatrix()[3]);
+}
 
 glm::quat SceneObject::worldRotation() const {
     return parent_ ? parent_->worldRotation() * transform_.rotation : transform_.rotation;

@@ -13,7 +13,7 @@ class Scene;
 
 // A named object of a scene: placement, tag, active flag, children and components.
 class SceneObject {
-public:
+  public:
     SceneObject(Scene& scene, std::string name);
     ~SceneObject();
     SceneObject(const SceneObject&) = delete;
@@ -70,7 +70,7 @@ public:
     Scene& scene() const { return *scene_; }
     bool destroyed() const { return destroyed_; }
 
-private:
+  private:
     friend class Scene;
     void attach(std::unique_ptr<Component> c);
     void activate();    // runs creation/enable for this subtree as it becomes active in hierarchy

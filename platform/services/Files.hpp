@@ -11,7 +11,8 @@ namespace zibu::rt {
 
 // Writes the whole file or nothing: a temporary file in the same folder is written, flushed to disk
 // and renamed over the old one. On failure the old file is untouched and the reason is returned.
-std::optional<std::string> writeFileAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+std::optional<std::string> writeFileAtomic(const std::filesystem::path& path,
+                                           std::span<const std::uint8_t> bytes);
 std::optional<std::string> writeFileAtomic(const std::filesystem::path& path, std::string_view text);
 
 struct FileRead {

@@ -9,7 +9,9 @@ Log::Log(bool echo, std::size_t cap) : echo_(echo), cap_(std::max<std::size_t>(c
 
 void Log::write(LogLevel level, std::string_view line) {
     if (echo_) {
-        const char* prefix = level == LogLevel::Error ? "[error] " : level == LogLevel::Warning ? "[warn] " : "";
+        const char* prefix = level == LogLevel::Error     ? "[error] "
+                             : level == LogLevel::Warning ? "[warn] "
+                                                          : "";
         std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(line.size()), line.data());
     }
     if (lines_.size() == cap_) {

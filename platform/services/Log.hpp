@@ -12,7 +12,7 @@ enum class LogLevel { Info, Warning, Error };
 // The game's log. Every line is kept (up to a cap, oldest dropped first) so that tests and the dump
 // can read exactly what was written, and is echoed to stderr unless echo is off.
 class Log {
-public:
+  public:
     explicit Log(bool echo = true, std::size_t cap = 20000);
 
     void info(std::string_view line) { write(LogLevel::Info, line); }
@@ -27,7 +27,7 @@ public:
     void clear();
     void setEcho(bool echo) { echo_ = echo; }
 
-private:
+  private:
     bool echo_;
     std::size_t cap_;
     std::size_t dropped_ = 0;

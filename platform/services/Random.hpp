@@ -7,7 +7,7 @@ namespace zibu::rt {
 
 // The one random generator of the game; tests and scripts fix the seed.
 class Random {
-public:
+  public:
     explicit Random(std::uint64_t seed = 0x5A1B0u) : gen_(seed) {}
     void seed(std::uint64_t s) { gen_.seed(s); }
 
@@ -19,7 +19,7 @@ public:
     std::int32_t rangeInt(std::int32_t min, std::int32_t maxExclusive);
     glm::vec3 insideUnitSphere();
 
-private:
+  private:
     std::mt19937_64 gen_;
 };
 

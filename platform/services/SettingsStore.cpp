@@ -12,7 +12,9 @@ namespace {
 constexpr std::size_t kMaxSettingsBytes = 1 << 20;
 }
 
-SettingsStore::SettingsStore(std::filesystem::path file, Log& log) : file_(std::move(file)), log_(log) { load(); }
+SettingsStore::SettingsStore(std::filesystem::path file, Log& log) : file_(std::move(file)), log_(log) {
+    load();
+}
 
 void SettingsStore::load() {
     values_.clear();
@@ -58,9 +60,12 @@ void SettingsStore::flush() {
     if (!dirty_) return;
     nlohmann::json doc = nlohmann::json::object();
     for (const auto& [key, v] : values_) {
-        if (auto* i = std::get_if<std::int32_t>(&v)) doc[key] = {{"int", *i}};
-        else if (auto* f = std::get_if<float>(&v)) doc[key] = {{"float", *f}};
-        else doc[key] = {{"string", std::get<std::string>(v)}};
+        if (auto* i = std::get_if<std::int32_t>(&v))
+            doc[key] = {{"int", *i}};
+        else if (auto* f = std::get_if<float>(&v))
+            doc[key] = {{"float", *f}};
+        else
+            doc[key] = {{"string", std::get<std::string>(v)}};
     }
     if (auto err = writeFileAtomic(file_, doc.dump(2) + "\n")) {
         log_.error("Ajustes: no se pudieron guardar (" + *err + ")");

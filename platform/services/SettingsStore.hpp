@@ -13,7 +13,7 @@ class Log;
 // Changes are written (atomically) by flush(), which the engine calls at the end of every frame
 // in which something changed, and at shutdown.
 class SettingsStore {
-public:
+  public:
     using Value = std::variant<std::int32_t, float, std::string>;
 
     SettingsStore(std::filesystem::path file, Log& log);
@@ -33,7 +33,7 @@ public:
     void flush();
     void load();
 
-private:
+  private:
     std::filesystem::path file_;
     Log& log_;
     std::map<std::string, Value> values_;

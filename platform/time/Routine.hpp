@@ -20,13 +20,15 @@ struct NextFrame {};
 // It is owned and resumed by a RoutineRunner; it starts suspended and the runner runs it
 // up to its first wait as soon as it is started.
 class [[nodiscard]] Routine {
-public:
+  public:
     struct promise_type {
         WaitKind waitKind = WaitKind::None;
         double waitSeconds = 0.0;
         std::exception_ptr error;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
@@ -71,7 +73,7 @@ public:
         h_ = {};
     }
 
-private:
+  private:
     Handle h_;
 };
 

@@ -47,9 +47,15 @@ bool RoutineRunner::resume(Entry& e, const Clock& clock) {
     e.kind = p.waitKind;
     e.frame = clock.frameCount;
     switch (e.kind) {
-        case WaitKind::GameSeconds: e.until = clock.time + p.waitSeconds; break;
-        case WaitKind::RealSeconds: e.until = clock.realtime + p.waitSeconds; break;
-        default: e.until = 0.0; break;
+        case WaitKind::GameSeconds:
+            e.until = clock.time + p.waitSeconds;
+            break;
+        case WaitKind::RealSeconds:
+            e.until = clock.realtime + p.waitSeconds;
+            break;
+        default:
+            e.until = 0.0;
+            break;
     }
     return true;
 }
@@ -91,9 +97,15 @@ void RoutineRunner::tick(const Clock& clock) {
         bool due = false;
         switch (e.kind) {
             case WaitKind::None:
-            case WaitKind::Frame: due = clock.frameCount > e.frame; break;
-            case WaitKind::GameSeconds: due = clock.time + kTimeEpsilon >= e.until; break;
-            case WaitKind::RealSeconds: due = clock.realtime + kTimeEpsilon >= e.until; break;
+            case WaitKind::Frame:
+                due = clock.frameCount > e.frame;
+                break;
+            case WaitKind::GameSeconds:
+                due = clock.time + kTimeEpsilon >= e.until;
+                break;
+            case WaitKind::RealSeconds:
+                due = clock.realtime + kTimeEpsilon >= e.until;
+                break;
         }
         if (due) resume(e, clock);
     }

@@ -12,8 +12,9 @@ namespace zibu::rt {
 // Keeps the running routines of one scene, each tagged with its owner and name, and resumes those
 // whose wait is over. A throw inside a routine ends that routine only and is reported.
 class RoutineRunner {
-public:
-    using ErrorSink = std::function<void(const void* owner, const std::string& name, const std::string& what)>;
+  public:
+    using ErrorSink =
+        std::function<void(const void* owner, const std::string& name, const std::string& what)>;
 
     explicit RoutineRunner(ErrorSink sink) : sink_(std::move(sink)) {}
 
@@ -29,7 +30,7 @@ public:
     // Hands every entry of this owner to another runner (an object moving between scenes).
     void moveOwnerTo(const void* owner, RoutineRunner& other);
 
-private:
+  private:
     struct Entry {
         const void* owner;
         std::string name;

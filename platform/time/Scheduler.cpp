@@ -7,9 +7,8 @@ namespace zibu::rt {
 void Scheduler::invoke(const void* owner, std::string name, double delay, std::function<void()> fn,
                        const Clock& clock, double repeatEvery) {
     if (!fn) return;
-    calls_.push_back(std::make_unique<Call>(
-        Call{owner, std::move(name), clock.time + std::max(0.0, delay), std::max(0.0, repeatEvery), std::move(fn),
-             nextOrder_++}));
+    calls_.push_back(std::make_unique<Call>(Call{owner, std::move(name), clock.time + std::max(0.0, delay),
+                                                 std::max(0.0, repeatEvery), std::move(fn), nextOrder_++}));
 }
 
 void Scheduler::cancel(const void* owner, const std::string& name) {
@@ -40,8 +39,9 @@ void Scheduler::tick(const Clock& clock) {
     std::vector<Call*> due;
     for (auto& c : calls_)
         if (!c->dead && clock.time + kTimeEpsilon >= c->due) due.push_back(c.get());
-    std::sort(due.begin(), due.end(),
-              [](const Call* a, const Call* b) { return a->due != b->due ? a->due < b->due : a->order < b->order; });
+    std::sort(due.begin(), due.end(), [](const Call* a, const Call* b) {
+        return a->due != b->due ? a->due < b->due : a->order < b->order;
+    });
     for (Call* c : due) {
         if (c->dead) continue;  // cancelled by an earlier call of this tick
         if (c->period > 0.0) {
@@ -65,7 +65,8 @@ void Scheduler::tick(const Clock& clock) {
 
 void Scheduler::sweep() {
     if (ticking_ > 0) return;
-    calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [](const auto& c) { return c->dead; }), calls_.end());
+    calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [](const auto& c) { return c->dead; }),
+                 calls_.end());
 }
 
 }  // namespace zibu::rt

@@ -10,12 +10,13 @@ namespace zibu::rt {
 
 // Calls by name after a delay of game time, optionally repeating; cancelled by owner and name.
 class Scheduler {
-public:
-    using ErrorSink = std::function<void(const void* owner, const std::string& name, const std::string& what)>;
+  public:
+    using ErrorSink =
+        std::function<void(const void* owner, const std::string& name, const std::string& what)>;
     explicit Scheduler(ErrorSink sink) : sink_(std::move(sink)) {}
 
-    void invoke(const void* owner, std::string name, double delay, std::function<void()> fn, const Clock& clock,
-                double repeatEvery = 0.0);
+    void invoke(const void* owner, std::string name, double delay, std::function<void()> fn,
+                const Clock& clock, double repeatEvery = 0.0);
     void cancel(const void* owner, const std::string& name);
     void cancelAll(const void* owner);
     void clear();
@@ -25,7 +26,7 @@ public:
     // Hands every entry of this owner to another runner (an object moving between scenes).
     void moveOwnerTo(const void* owner, Scheduler& other);
 
-private:
+  private:
     struct Call {
         const void* owner;
         std::string name;

@@ -15,7 +15,7 @@ std::vector<std::string>* gCalls = nullptr;
 
 // Records every hook into the shared list as "name.hook".
 class Recorder : public rt::ComponentOf<Recorder> {
-public:
+  public:
     ZIBU_COMPONENT(Recorder)
     std::string id;
     bool throwInAwake = false;
@@ -34,20 +34,20 @@ public:
     void onDestroy() override { rec("destroy"); }
     bool logUpdates = false;
 
-private:
+  private:
     void rec(const char* h) {
         if (gCalls) gCalls->push_back(id + "." + h);
     }
 };
 
 class Marker : public rt::ComponentOf<Marker> {
-public:
+  public:
     ZIBU_COMPONENT(Marker)
     int value = 0;
 };
 
 class RuntimeTest : public EngineFixture {
-protected:
+  protected:
     RuntimeTest() { gCalls = &calls; }
     ~RuntimeTest() override { gCalls = nullptr; }
     std::vector<std::string> calls;
@@ -143,7 +143,8 @@ TEST_F(RuntimeTest, LookupsTagsAndTemplateCopies) {
     EXPECT_EQ(copy.tag(), "Player");
     ASSERT_NE(copy.child("Child"), nullptr);
     EXPECT_EQ(copy.child("Child")->getComponent<Marker>()->value, 3);
-    EXPECT_NE(copy.child("Child")->getComponent<Marker>(), scene.find("On")->child("Child")->getComponent<Marker>());
+    EXPECT_NE(copy.child("Child")->getComponent<Marker>(),
+              scene.find("On")->child("Child")->getComponent<Marker>());
     EXPECT_EQ(scene.findWithTag("Player").size(), 2u);
 }
 

@@ -51,7 +51,8 @@ TEST(SettingsStoreTest, ADamagedFileIsLoggedAndGivesDefaults) {
     } cases[] = {
         {"{not json", "Ajustes: settings.json no es JSON valido; se usan valores por defecto"},
         {"[1,2]", "Ajustes: settings.json no es JSON valido; se usan valores por defecto"},
-        {R"({"a": {"int": 1e40}, "b": {"int": 7}})", "Ajustes: settings.json: clave 'a' con valor no valido, ignorada"},
+        {R"({"a": {"int": 1e40}, "b": {"int": 7}})",
+         "Ajustes: settings.json: clave 'a' con valor no valido, ignorada"},
         {R"({"a": 3, "b": {"int": 7}})", "Ajustes: settings.json: clave 'a' con valor no valido, ignorada"},
     };
     for (const auto& c : cases) {
@@ -86,7 +87,8 @@ TEST(FilesTest, AtomicWriteReplacesWholeAndAFailedWriteKeepsTheOldFile) {
     EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "blocked"));
     // No temporaries are left behind.
     int entries = 0;
-    for (auto& e : std::filesystem::directory_iterator(dir.path())) entries += e.path().filename().string()[0] == '.';
+    for (auto& e : std::filesystem::directory_iterator(dir.path()))
+        entries += e.path().filename().string()[0] == '.';
     EXPECT_EQ(entries, 0);
 }
 

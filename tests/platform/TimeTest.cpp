@@ -13,7 +13,7 @@ namespace {
 // Logs the real time at every step of a repeating routine, restarting itself by name like the
 // game's timers do.
 class Ticker : public rt::ComponentOf<Ticker> {
-public:
+  public:
     ZIBU_COMPONENT(Ticker)
     std::vector<double> realSteps, gameSteps;
     std::vector<std::int64_t> frameSteps;
@@ -44,7 +44,7 @@ public:
 };
 
 class TimeTest : public EngineFixture {
-protected:
+  protected:
     Ticker& load() {
         engine->registerScene("S", [](rt::Scene& s) { s.createObject("T").addComponent<Ticker>(); });
         engine->loadInitialScene("S");
@@ -97,7 +97,7 @@ TEST_F(TimeTest, DeactivationEndsRoutines) {
 }
 
 class Caller : public rt::ComponentOf<Caller> {
-public:
+  public:
     ZIBU_COMPONENT(Caller)
     std::vector<std::string> calls;
 };

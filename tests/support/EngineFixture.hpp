@@ -10,7 +10,7 @@ namespace zibu::test {
 
 // A headless engine on a fresh data folder, with the log captured (not echoed).
 class EngineFixture : public ::testing::Test {
-protected:
+  protected:
     static constexpr double kFrame = 1.0 / 60.0;
 
     EngineFixture() { makeEngine(); }

@@ -1,0 +1,218 @@
+#include "app/Guion.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "platform/runtime/Engine.hpp"
+#include "platform/services/Files.hpp"
+
+namespace zibu::app {
+
+namespace {
+
+using nlohmann::json;
+
+struct ErrorPaso : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+double numeroFinito(const json& v, const char* campo, double min) {
+    if (!v.is_number() || !std::isfinite(v.get<double>()) || v.get<double>() < min)
+        throw ErrorPaso(std::string("'") + campo + "' must be a number of at least " + std::to_string(min));
+    return v.get<double>();
+}
+
+std::string texto(const json& v, const char* campo) {
+    if (!v.is_string() || v.get<std::string>().empty())
+        throw ErrorPaso(std::string("'") + campo + "' must be a non-empty string");
+    return v.get<std::string>();
+}
+
+std::array<float, 2> pixeles(const json& v, const char* campo) {
+    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number() ||
+        !std::isfinite(v[0].get<double>()) || !std::isfinite(v[1].get<double>()))
+        throw ErrorPaso(std::string("'") + campo + "' must be [x, y] in pixels");
+    return {v[0].get<float>(), v[1].get<float>()};
+}
+
+Punto punto(const json& v, const char* campo) {
+    Punto p;
+    if (v.is_string())
+        p.objeto = texto(v, campo);
+    else
+        p.pixeles = pixeles(v, campo);
+    return p;
+}
+
+void soloCampos(const json& o, std::initializer_list<const char*> permitidos) {
+    for (auto& [k, _] : o.items())
+        if (std::none_of(permitidos.begin(), permitidos.end(), [&](const char* p) { return k == p; }))
+            throw ErrorPaso("unknown field '" + k + "'");
+}
+
+Paso leerPaso(const json& s) {
+    if (!s.is_object()) throw ErrorPaso("a step must be an object");
+    if (!s.contains("t")) throw ErrorPaso("missing 't'");
+    Paso p;
+    p.t = numeroFinito(s.at("t"), "t", 0.0);
+    static const std::pair<const char*, TipoPaso> tipos[] = {
+        {"click", TipoPaso::Click}, {"press", TipoPaso::Press}, {"release", TipoPaso::Release},
+        {"tap", TipoPaso::Tap},     {"drag", TipoPaso::Drag},   {"pointer", TipoPaso::Pointer},
+        {"touch", TipoPaso::Touch},
+    };
+    const char* clave = nullptr;
+    for (auto& [nombre, tipo] : tipos) {
+        if (s.contains(nombre)) {
+            if (clave)
+                throw ErrorPaso(std::string("a step has one kind, found '") + clave + "' and '" + nombre +
+                                "'");
+            clave = nombre;
+            p.tipo = tipo;
+        }
+    }
+    if (!clave) {
+        std::string otros;
+        for (auto& [k, _] : s.items())
+            if (k != "t") otros += (otros.empty() ? "'" : ", '") + k + "'";
+        throw ErrorPaso("unknown step kind " + (otros.empty() ? std::string("(none given)") : otros));
+    }
+    const json& v = s.at(clave);
+    switch (p.tipo) {
+        case TipoPaso::Click:
+        case TipoPaso::Press:
+        case TipoPaso::Release:
+            soloCampos(s, {"t", clave});
+            p.control = texto(v, clave);
+            break;
+        case TipoPaso::Tap:
+            soloCampos(s, {"t", "tap", "hold"});
+            p.control = texto(v, "tap");
+            if (s.contains("hold")) p.hold = numeroFinito(s.at("hold"), "hold", 0.0);
+            break;
+        case TipoPaso::Drag: {
+            soloCampos(s, {"t", "drag"});
+            if (!v.is_object()) throw ErrorPaso("'drag' must be an object");
+            soloCampos(v, {"from", "to", "seconds", "touch"});
+            if (!v.contains("from") || !v.contains("to")) throw ErrorPaso("'drag' needs 'from' and 'to'");
+            p.desde = punto(v.at("from"), "from");
+            p.hasta = punto(v.at("to"), "to");
+            if (v.contains("seconds")) p.duracion = numeroFinito(v.at("seconds"), "seconds", 0.0);
+            if (v.contains("touch")) {
+                if (!v.at("touch").is_boolean()) throw ErrorPaso("'touch' must be true or false");
+                p.tactil = v.at("touch").get<bool>();
+            }
+            break;
+        }
+        case TipoPaso::Pointer: {
+            soloCampos(s, {"t", "pointer", "button"});
+            p.pos = pixeles(v, "pointer");
+            p.fase = s.contains("button") ? texto(s.at("button"), "button") : "move";
+            if (p.fase != "down" && p.fase != "up" && p.fase != "move")
+                throw ErrorPaso("'button' must be \"down\", \"up\" or \"move\"");
+            break;
+        }
+        case TipoPaso::Touch: {
+            soloCampos(s, {"t", "touch", "phase"});
+            p.pos = pixeles(v, "touch");
+            if (!s.contains("phase")) throw ErrorPaso("a touch step needs 'phase'");
+            p.fase = texto(s.at("phase"), "phase");
+            static const char* fases[] = {"began", "moved", "stationary", "ended", "cancelled"};
+            if (std::none_of(std::begin(fases), std::end(fases), [&](const char* f) { return p.fase == f; }))
+                throw ErrorPaso("'phase' must be began, moved, stationary, ended or cancelled");
+            break;
+        }
+    }
+    return p;
+}
+
+}  // namespace
+
+const char* nombrePaso(TipoPaso t) {
+    switch (t) {
+        case TipoPaso::Click:
+            return "click";
+        case TipoPaso::Press:
+            return "press";
+        case TipoPaso::Release:
+            return "release";
+        case TipoPaso::Tap:
+            return "tap";
+        case TipoPaso::Drag:
+            return "drag";
+        case TipoPaso::Pointer:
+            return "pointer";
+        case TipoPaso::Touch:
+            return "touch";
+    }
+    return "?";
+}
+
+LecturaGuion leerGuion(const std::string& textoGuion) {
+    LecturaGuion r;
+    auto doc = json::parse(textoGuion, nullptr, false);
+    if (doc.is_discarded()) {
+        r.error = "script is not valid JSON";
+        return r;
+    }
+    if (!doc.is_array()) {
+        r.error = "script must be a JSON array of steps";
+        return r;
+    }
+    for (std::size_t i = 0; i < doc.size(); ++i) {
+        try {
+            r.pasos.push_back(leerPaso(doc[i]));
+        } catch (const std::exception& e) {
+            r.pasos.clear();
+            r.error = "script step " + std::to_string(i + 1) + ": " + e.what();
+            return r;
+        }
+    }
+    std::stable_sort(r.pasos.begin(), r.pasos.end(), [](const Paso& a, const Paso& b) { return a.t < b.t; });
+    return r;
+}
+
+LecturaGuion leerGuionArchivo(const std::filesystem::path& archivo) {
+    auto read = rt::readFileLimited(archivo, 8 << 20);
+    if (!read.error.empty()) {
+        LecturaGuion r;
+        r.error = "script " + archivo.string() + ": " + read.error;
+        return r;
+    }
+    return leerGuion(std::string(read.bytes.begin(), read.bytes.end()));
+}
+
+void Reproductor::avanzar(rt::Engine& engine, double tiempo) {
+    while (siguiente_ < pasos_.size() && pasos_[siguiente_].t <= tiempo + 1e-9)
+        ejecutar(engine, pasos_[siguiente_++]);
+}
+
+void Reproductor::ejecutar(rt::Engine& engine, const Paso& p) {
+    auto& log = engine.log();
+    auto existe = [&](const std::string& nombre) {
+        rt::Scene* s = engine.activeScene();
+        if ((s && s->find(nombre)) || engine.persistentScene().find(nombre)) return true;
+        log.warning("script: no scene object named '" + nombre + "' for the " + nombrePaso(p.tipo) +
+                    " step at t=" + std::to_string(p.t) + "; skipped");
+        return false;
+    };
+    switch (p.tipo) {
+        case TipoPaso::Click:
+        case TipoPaso::Press:
+        case TipoPaso::Release:
+        case TipoPaso::Tap:
+            if (!existe(p.control)) return;
+            break;
+        case TipoPaso::Drag:
+            if ((p.desde.esObjeto() && !existe(p.desde.objeto)) ||
+                (p.hasta.esObjeto() && !existe(p.hasta.objeto)))
+                return;
+            break;
+        default:
+            break;
+    }
+    log.warning(std::string("script: the ") + nombrePaso(p.tipo) + " step at t=" + std::to_string(p.t) +
+                " needs input this build does not have yet; skipped");
+}
+
+}  // namespace zibu::app

@@ -1,0 +1,58 @@
+#pragma once
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace zibu::rt {
+class Engine;
+}
+
+namespace zibu::app {
+
+// A point of a step: a scene object's name (its projected screen position) or pixels.
+struct Punto {
+    std::string objeto;
+    std::array<float, 2> pixeles{0.0f, 0.0f};
+    bool esObjeto() const { return !objeto.empty(); }
+};
+
+enum class TipoPaso { Click, Press, Release, Tap, Drag, Pointer, Touch };
+
+struct Paso {
+    double t = 0.0;
+    TipoPaso tipo = TipoPaso::Click;
+    std::string control;         // click, press, release, tap
+    double hold = 0.1;           // tap
+    Punto desde, hasta;          // drag
+    double duracion = 0.5;       // drag
+    bool tactil = false;         // drag as a finger
+    std::array<float, 2> pos{};  // pointer, touch
+    std::string fase;            // pointer: down/up/move; touch: began/moved/stationary/ended/cancelled
+};
+
+const char* nombrePaso(TipoPaso t);
+
+struct LecturaGuion {
+    std::vector<Paso> pasos;  // in time order
+    std::string error;        // empty when the whole script is good
+};
+LecturaGuion leerGuion(const std::string& texto);
+LecturaGuion leerGuionArchivo(const std::filesystem::path& archivo);
+
+// Plays the steps whose time has come. Steps that need input kinds this build lacks are logged.
+class Reproductor {
+  public:
+    explicit Reproductor(std::vector<Paso> pasos) : pasos_(std::move(pasos)) {}
+    void avanzar(rt::Engine& engine, double tiempo);
+    bool terminado() const { return siguiente_ >= pasos_.size(); }
+
+  private:
+    void ejecutar(rt::Engine& engine, const Paso& p);
+    std::vector<Paso> pasos_;
+    std::size_t siguiente_ = 0;
+};
+
+}  // namespace zibu::app

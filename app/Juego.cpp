@@ -1,0 +1,82 @@
+#include "app/Juego.hpp"
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "app/Guion.hpp"
+#include "app/Volcado.hpp"
+#include "home/EscenaPrincipal.hpp"
+#include "platform/runtime/Engine.hpp"
+#include "platform/services/Content.hpp"
+#include "platform/services/Files.hpp"
+#include "scenes/EscenasInicio.hpp"
+
+namespace zibu::app {
+
+void registrarEscenas(rt::Engine& engine) {
+    registrarEscenasInicio(engine);
+    registrarEscenaPrincipal(engine);
+}
+
+int ejecutar(const Opciones& o, rt::Log& log, const std::atomic<bool>* parar) {
+    std::optional<Reproductor> guion;
+    if (o.script) {
+        auto lectura = leerGuionArchivo(*o.script);
+        if (!lectura.error.empty()) {
+            std::fprintf(stderr, "zibu: %s\n", lectura.error.c_str());
+            return 2;
+        }
+        guion.emplace(std::move(lectura.pasos));
+    }
+
+    rt::EngineConfig cfg;
+    cfg.dataFolder = rt::resolveDataFolder(o.dataDir);
+    cfg.contentFolder = rt::resolveContentFolder(o.contentDir);
+    cfg.seed = o.seed;
+    cfg.screenWidth = o.width;
+    cfg.screenHeight = o.height;
+    rt::Engine engine(cfg, log);
+    registrarEscenas(engine);
+
+    const std::string primera = o.scene.empty() ? kEscenaIntro : o.scene;
+    if (!engine.hasScene(primera)) {
+        std::fprintf(stderr, "zibu: unknown scene '%s'\n", primera.c_str());
+        return 2;
+    }
+    if (!engine.loadInitialScene(primera)) return 1;
+    if (!o.headless) log.info("No window backend in this build yet: running without a window, in real time");
+    if (o.screenshot) log.warning("--screenshot needs the window backend; no picture is written");
+
+    constexpr double kFrame = 1.0 / 60.0;
+    using Reloj = std::chrono::steady_clock;
+    const auto inicio = Reloj::now();
+    auto anterior = inicio;
+    for (;;) {
+        if (parar && parar->load()) break;
+        if (o.frames && engine.clock().frameCount >= *o.frames) break;
+        if (o.seconds && engine.clock().realtime + 1e-9 >= *o.seconds) break;
+        if (guion) guion->avanzar(engine, engine.clock().realtime);
+        if (o.headless) {
+            engine.frame(kFrame);
+        } else {
+            // Real time, paced to the target frame rate.
+            const int fps = engine.targetFrameRate() > 0 ? engine.targetFrameRate() : 60;
+            std::this_thread::sleep_until(anterior + std::chrono::duration<double>(1.0 / fps));
+            const auto ahora = Reloj::now();
+            engine.frame(std::chrono::duration<double>(ahora - anterior).count());
+            anterior = ahora;
+        }
+    }
+    if (o.dump) {
+        // Flush first so that the dump's settings are what is on disk.
+        engine.settings().flush();
+        if (auto err = rt::writeFileAtomic(*o.dump, volcado(engine).dump(2) + "\n")) {
+            std::fprintf(stderr, "zibu: cannot write the dump: %s\n", err->c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
+
+}  // namespace zibu::app

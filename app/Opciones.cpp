@@ -1,0 +1,117 @@
+#include "app/Opciones.hpp"
+
+#include <charconv>
+#include <cmath>
+
+namespace zibu::app {
+
+namespace {
+
+template <class T>
+bool numero(const std::string& s, T& out) {
+    const char* end = s.data() + s.size();
+    auto [p, ec] = std::from_chars(s.data(), end, out);
+    return ec == std::errc() && p == end;
+}
+
+}  // namespace
+
+const char* textoAyuda() {
+    return "usage: zibu [options]\n"
+           "  --data-dir DIR      where player.zibu, tienda.zibu and settings.json live\n"
+           "                      (default $XDG_DATA_HOME/zibu, else ~/.local/share/zibu)\n"
+           "  --content-dir DIR   the game's content files (default: the installed or source content/)\n"
+           "  --scene NAME        start in this scene instead of the intro (Intro, Principal, "
+           "EscenaTransicion)\n"
+           "  --seed N            seed of the random generator\n"
+           "  --size WxH          screen size in pixels (default 1280x720)\n"
+           "  --headless          no window, no sound; fixed 1/60 s frames, as fast as possible\n"
+           "  --frames N          stop after N frames\n"
+           "  --seconds S         stop after S seconds (simulated when headless)\n"
+           "  --dump FILE         at exit, write the game state as JSON\n"
+           "  --script FILE       run the JSON script of input steps\n"
+           "  --screenshot FILE   at exit, write a PNG of the last frame\n"
+           "  --help, --version\n";
+}
+
+LecturaOpciones leerOpciones(const std::vector<std::string>& args) {
+    LecturaOpciones r;
+    Opciones& o = r.opciones;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto valor = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                r.error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--data-dir") {
+            if (!valor(v)) return r;
+            o.dataDir = v;
+        } else if (a == "--content-dir") {
+            if (!valor(v)) return r;
+            o.contentDir = v;
+        } else if (a == "--scene") {
+            if (!valor(v)) return r;
+            o.scene = v;
+        } else if (a == "--seed") {
+            if (!valor(v)) return r;
+            if (!numero(v, o.seed)) {
+                r.error = "--seed needs a non-negative integer, got '" + v + "'";
+                return r;
+            }
+            o.seedGiven = true;
+        } else if (a == "--frames") {
+            if (!valor(v)) return r;
+            std::int64_t n = 0;
+            if (!numero(v, n) || n < 0) {
+                r.error = "--frames needs a non-negative integer, got '" + v + "'";
+                return r;
+            }
+            o.frames = n;
+        } else if (a == "--seconds") {
+            if (!valor(v)) return r;
+            double s = 0;
+            if (!numero(v, s) || !std::isfinite(s) || s < 0) {
+                r.error = "--seconds needs a non-negative number, got '" + v + "'";
+                return r;
+            }
+            o.seconds = s;
+        } else if (a == "--size") {
+            if (!valor(v)) return r;
+            const auto x = v.find('x');
+            int w = 0, h = 0;
+            if (x == std::string::npos || !numero(v.substr(0, x), w) || !numero(v.substr(x + 1), h) ||
+                w < 64 || h < 64 || w > 16384 || h > 16384) {
+                r.error = "--size needs WxH in pixels (64..16384), got '" + v + "'";
+                return r;
+            }
+            o.width = w;
+            o.height = h;
+        } else if (a == "--dump") {
+            if (!valor(v)) return r;
+            o.dump = v;
+        } else if (a == "--script") {
+            if (!valor(v)) return r;
+            o.script = v;
+        } else if (a == "--screenshot") {
+            if (!valor(v)) return r;
+            o.screenshot = v;
+        } else {
+            r.error = "unknown option '" + a + "'";
+            return r;
+        }
+    }
+    return r;
+}
+
+}  // namespace zibu::app

@@ -1,0 +1,36 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zibu::app {
+
+// The command line of the zibu binary.
+struct Opciones {
+    std::optional<std::filesystem::path> dataDir;
+    std::optional<std::filesystem::path> contentDir;
+    std::string scene;  // empty: the intro scene
+    std::uint64_t seed = 0x5A1B0u;
+    bool seedGiven = false;
+    bool headless = false;
+    std::optional<std::int64_t> frames;
+    std::optional<double> seconds;
+    std::optional<std::filesystem::path> dump;
+    std::optional<std::filesystem::path> script;
+    std::optional<std::filesystem::path> screenshot;
+    int width = 1280, height = 720;
+    bool help = false;
+    bool version = false;
+};
+
+struct LecturaOpciones {
+    Opciones opciones;
+    std::string error;  // empty when the command line is good
+};
+
+LecturaOpciones leerOpciones(const std::vector<std::string>& args);
+const char* textoAyuda();
+
+}  // namespace zibu::app

@@ -1,0 +1,86 @@
+#include "app/Volcado.hpp"
+
+#include "core/ControladorChZibu.hpp"
+#include "core/ControladorTiendaItems.hpp"
+#include "platform/runtime/Engine.hpp"
+
+namespace zibu::app {
+
+namespace {
+
+using nlohmann::json;
+
+json mascota(const ControladorChZibu& z) {
+    return {
+        {"zibuSalud", z.zibuSalud},
+        {"zibuAlimentacion", z.zibuAlimentacion},
+        {"zibuEstamina", z.zibuEstamina},
+        {"zibuDinero", z.zibuDinero},
+        {"zibuLunas", z.zibuLunas},
+        {"seleccionIdioma", z.seleccionIdioma},
+        {"seleccionZibuSkin", z.seleccionZibuSkin},
+        {"seleccionZibuAccesorio1", z.seleccionZibuAccesorio1},
+        {"seleccionZibuAccesorio2", z.seleccionZibuAccesorio2},
+        {"seleccionZibuAccesorio3", z.seleccionZibuAccesorio3},
+        {"zibuAntenas", z.zibuAntenas},
+        {"dormir", z.dormir},
+        {"zibuMuerte", z.zibuMuerte},
+        {"cinematicaActiva", z.cinematicaActiva},
+    };
+}
+
+json inventario(const ControladorTiendaItems& t) {
+    return {
+        {"zibuSkins", t.zibuSkins},
+        {"zibuAccesorio1", t.zibuAccesorio1},
+        {"zibuAccesorio2", t.zibuAccesorio2},
+        {"zibuAccesorio3", t.zibuAccesorio3},
+        {"cantidadAlimentos", t.cantidadAlimentos},
+    };
+}
+
+json ajustes(const rt::SettingsStore& s) {
+    json out = json::object();
+    for (const auto& [k, v] : s.values()) std::visit([&, key = k](const auto& x) { out[key] = x; }, v);
+    return out;
+}
+
+void objetos(const rt::Scene& escena, json& out) {
+    escena.forEachObject([&](rt::SceneObject& o) {
+        std::string ruta = o.name();
+        for (auto* p = o.parent(); p; p = p->parent()) ruta = p->name() + "/" + ruta;
+        json e = {{"name", o.name()},
+                  {"path", ruta},
+                  {"scene", escena.name()},
+                  {"active", o.activeSelf()},
+                  {"activeInHierarchy", o.activeInHierarchy()}};
+        for (const auto& c : o.components()) c->describe(e);
+        out.push_back(std::move(e));
+    });
+}
+
+}  // namespace
+
+json volcado(rt::Engine& engine) {
+    json d;
+    rt::Scene* escena = engine.activeScene();
+    d["scene"] = escena ? escena->name() : "";
+    d["frames"] = engine.clock().frameCount;
+    d["time"] = engine.clock().time;
+    d["realtime"] = engine.clock().realtime;
+    d["timeScale"] = engine.clock().timeScale;
+    auto* z = escena ? escena->findFirst<ControladorChZibu>() : nullptr;
+    d["pet"] = z ? mascota(*z) : json(nullptr);
+    auto* t = escena ? escena->findFirst<ControladorTiendaItems>() : nullptr;
+    d["inventory"] = t ? inventario(*t) : json(nullptr);
+    d["settings"] = ajustes(engine.settings());
+    d["log"] = json::array();
+    for (const auto& l : engine.log().lines()) d["log"].push_back(l);
+    d["logDropped"] = engine.log().dropped();
+    d["objects"] = json::array();
+    if (escena) objetos(*escena, d["objects"]);
+    objetos(engine.persistentScene(), d["objects"]);
+    return d;
+}
+
+}  // namespace zibu::app

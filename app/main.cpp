@@ -1,0 +1,36 @@
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "app/Juego.hpp"
+#include "platform/services/Log.hpp"
+
+namespace {
+std::atomic<bool> gParar{false};
+void alSenal(int) {
+    gParar = true;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    auto lectura = zibu::app::leerOpciones(std::vector<std::string>(argv + 1, argv + argc));
+    if (!lectura.error.empty()) {
+        std::fprintf(stderr, "zibu: %s\n%s", lectura.error.c_str(), zibu::app::textoAyuda());
+        return 2;
+    }
+    if (lectura.opciones.help) {
+        std::fputs(zibu::app::textoAyuda(), stdout);
+        return 0;
+    }
+    if (lectura.opciones.version) {
+        std::puts("zibu " ZIBU_VERSION);
+        return 0;
+    }
+    std::signal(SIGINT, alSenal);
+    std::signal(SIGTERM, alSenal);
+    // Headless runs are for machines: keep the log in the dump, not on the terminal.
+    const char* echo = std::getenv("ZIBU_LOG_ECHO");
+    zibu::rt::Log log(echo ? std::string(echo) != "0" : !lectura.opciones.headless);
+    return zibu::app::ejecutar(lectura.opciones, log, &gParar);
+}

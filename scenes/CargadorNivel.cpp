@@ -1,0 +1,12 @@
+#include "scenes/CargadorNivel.hpp"
+
+#include "platform/runtime/Engine.hpp"
+
+namespace zibu {
+
+void CargadorNivel::CargarNivel(rt::Engine& engine, const std::string& nombre) {
+    seleccionNivel = nombre;
+    engine.loadScene(kEscenaTransicion);
+}
+
+}  // namespace zibu
