@@ -36,13 +36,13 @@ const Object* Document::resolve(const Value& value) const noexcept {
 
 std::string describeObject(const Object& object) {
     struct Describe {
-        std::string operator()(const ClassObject& c) const { return "class object " + c.className(); }
-        std::string operator()(const StringObject&) const { return "string"; }
+        std::string operator()(const ClassObject& c) const { return "a class object " + c.className(); }
+        std::string operator()(const StringObject&) const { return "a string"; }
         std::string operator()(const PrimitiveArray& a) const {
-            return std::string(primitiveTypeName(a.type)) + " array";
+            return "an array of " + std::string(primitiveTypeName(a.type));
         }
         std::string operator()(const ValueArray& a) const {
-            return a.kind == ValueArray::Kind::String ? "string array" : "object array";
+            return a.kind == ValueArray::Kind::String ? "a string array" : "an object array";
         }
     };
     return std::visit(Describe{}, object);

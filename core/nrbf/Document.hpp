@@ -112,6 +112,7 @@ private:
     std::map<std::int32_t, Object> objects_;
 };
 
+// E.g. "an array of Int32" or "a class object Foo".
 std::string describeObject(const Object& object);
 
 }  // namespace zibu::nrbf

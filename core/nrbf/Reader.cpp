@@ -113,7 +113,7 @@ public:
         }
         if (length > remaining()) {
             fail("string length " + std::to_string(length) + at(start) + " for the " + std::string(what) +
-                 " is larger than the " + std::to_string(remaining()) + " bytes left");
+                 " runs past the end of the input (" + std::to_string(remaining()) + " bytes left)");
         }
         std::string text(reinterpret_cast<const char*>(data_.data() + pos_), length);
         pos_ += length;
@@ -207,7 +207,7 @@ public:
             fail("root object id " + std::to_string(rootId) + " named by the serialization header is missing");
         }
         if (!std::holds_alternative<ClassObject>(root->second)) {
-            fail("root object id " + std::to_string(rootId) + " is a " + describeObject(root->second) +
+            fail("root object id " + std::to_string(rootId) + " is " + describeObject(root->second) +
                  ", not a class object");
         }
         return Document(rootId, std::move(objects_));
