@@ -16,7 +16,7 @@ namespace {
 
 // A scene holding the pet state and the inventory with fixed "scene values", as the home scene does.
 class GameStateTest : public test::EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         engine->registerScene("S", [](rt::Scene& s) {
             auto& z = s.createObject("Zibu").addComponent<ControladorChZibu>();
@@ -135,13 +135,26 @@ TEST_F(GameStateTest, OddButReadableSavesAreMendedWithALogLine) {
         std::int32_t idiomaCargado;
         const char* linea;
     } cases[] = {
-        {std::vector<std::int32_t>{1, 2}, 0, {1, 2, 0, 0, 0, 0}, 0,
+        {std::vector<std::int32_t>{1, 2},
+         0,
+         {1, 2, 0, 0, 0, 0},
+         0,
          "player.zibu: zibuLunas con 2 entradas, se completa con ceros hasta 6"},
-        {std::nullopt, 1, {0, 0, 0, 0, 0, 0}, 1, "player.zibu: zibuLunas con 0 entradas, se completa con ceros hasta 6"},
+        {std::nullopt,
+         1,
+         {0, 0, 0, 0, 0, 0},
+         1,
+         "player.zibu: zibuLunas con 0 entradas, se completa con ceros hasta 6"},
         {std::vector<std::int32_t>{0, 1, 2, 3, 4, 5, 6, 7}, 1, {0, 1, 2, 3, 4, 5, 6, 7}, 1, nullptr},
-        {std::vector<std::int32_t>(6, 1), 7, {1, 1, 1, 1, 1, 1}, 0,
+        {std::vector<std::int32_t>(6, 1),
+         7,
+         {1, 1, 1, 1, 1, 1},
+         0,
          "player.zibu: seleccionIdioma 7 fuera de rango, se usa 0 (espanol)"},
-        {std::vector<std::int32_t>(6, 1), -1, {1, 1, 1, 1, 1, 1}, 0,
+        {std::vector<std::int32_t>(6, 1),
+         -1,
+         {1, 1, 1, 1, 1, 1},
+         0,
          "player.zibu: seleccionIdioma -1 fuera de rango, se usa 0 (espanol)"},
     };
     for (const auto& c : cases) {
@@ -180,7 +193,8 @@ TEST_F(GameStateTest, InventoryLoadCopiesWhatFitsAndKeepsTheRest) {
     EXPECT_EQ(tienda().zibuSkins, std::vector<bool>(6, true));
     EXPECT_EQ(tienda().zibuAccesorio1, std::vector<bool>(3, true));
     EXPECT_EQ(tienda().cantidadAlimentos, (std::vector<std::int32_t>{1, 2, 3, 4}));
-    EXPECT_TRUE(log.contains("tienda.zibu: zibuSkins tiene 9 entradas y la escena 6; se ignoran las sobrantes"));
+    EXPECT_TRUE(
+        log.contains("tienda.zibu: zibuSkins tiene 9 entradas y la escena 6; se ignoran las sobrantes"));
     EXPECT_TRUE(log.contains("Datos Cargados Items"));
 }
 

@@ -19,6 +19,9 @@ class EngineFixture : public ::testing::Test {
         engine.reset();
         rt::EngineConfig cfg;
         cfg.dataFolder = dir.path();
+#ifdef ZIBU_CONTENT_DIR
+        cfg.contentFolder = ZIBU_CONTENT_DIR;
+#endif
         cfg.seed = 1234;
         engine = std::make_unique<rt::Engine>(cfg, log);
     }
@@ -26,7 +29,9 @@ class EngineFixture : public ::testing::Test {
     void frames(int n) {
         for (int i = 0; i < n; ++i) engine->frame(kFrame);
     }
-    void seconds(double s) { frames(static_cast<int>(s * 60.0 + 0.5)); }
+    void seconds(double s) {
+        frames(static_cast<int>(s * 60.0 + 0.5));
+    }
 
     TempDir dir;
     rt::Log log{false};

@@ -95,8 +95,9 @@ TEST(RecordReaders, RejectMalformedFilesWithAClearError) {
         {"empty file", Lector::Jugador, {}, "empty input"},
         {"truncated in the header", Lector::Jugador, prefix(l.file, 7),
          "truncated input at offset 5: the header id needs 4 bytes but only 2 remain"},
-        {"truncated in a member name", Lector::Jugador, prefix(l.file, l.memberCountAt() + 8),
-         "for the member name runs past the end of the input"},
+        {"truncated in a member name", Lector::Jugador, prefix(l.file, l.firstPrimitiveTypeAt() - 12 - 3),
+         "string length 6" + at + std::to_string(l.firstPrimitiveTypeAt() - 12 - 7) +
+             " for the member name runs past the end of the input"},
         {"truncated in the moons", Lector::Jugador, prefix(l.file, l.file.size() - 6),
          "array length 6" + at + std::to_string(l.arrayStart + 5) + ": 6 Int32 entries need at least 24 bytes"},
         {"no message end", Lector::Jugador, prefix(l.file, l.file.size() - 1), "without a message end record"},

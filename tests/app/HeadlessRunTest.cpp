@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "app/Juego.hpp"
+#include "core/records/DatosJugador.hpp"
+#include "core/records/DatosTienda.hpp"
+#include "platform/services/Files.hpp"
+#include "platform/services/Log.hpp"
+#include "tests/support/TempDir.hpp"
+
+using namespace zibu;
+using nlohmann::json;
+
+namespace {
+
+class HeadlessRunTest : public ::testing::Test {
+  protected:
+    // Runs the game as the binary would, returns the dump.
+    json run(std::vector<std::string> extra, int* code = nullptr) {
+        std::vector<std::string> args{"--headless",
+                                      "--data-dir",
+                                      dir.path().string(),
+                                      "--content-dir",
+                                      ZIBU_CONTENT_DIR,
+                                      "--dump",
+                                      (dir.path() / "dump.json").string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        auto o = app::leerOpciones(args);
+        EXPECT_EQ(o.error, "");
+        rt::Log log(false);
+        const int rc = app::ejecutar(o.opciones, log);
+        if (code) *code = rc;
+        std::ifstream in(dir.path() / "dump.json");
+        return rc == 0 ? json::parse(in) : json();
+    }
+    test::TempDir dir;
+};
+
+TEST_F(HeadlessRunTest, ThirtyFiveMinutesAtHomeEmptyFeedingThenHealthAndTheFilesLoadAgain) {
+    auto d = run({"--scene", "Principal", "--seconds", "2100"});
+    EXPECT_EQ(d["scene"], "Principal");
+    EXPECT_EQ(d["frames"], 126000);
+    const auto& pet = d["pet"];
+    // The timers start in the first frame, so 104 feeding steps fit in 2100 s: 100 empty the
+    // feeding, the last 4 take health. Stamina steps every 6 s empty it after 600 s.
+    EXPECT_EQ(pet["zibuAlimentacion"], 0);
+    EXPECT_EQ(pet["zibuSalud"], 96);
+    EXPECT_EQ(pet["zibuEstamina"], 0);
+    EXPECT_EQ(pet["zibuLunas"].size(), 6u);
+    EXPECT_EQ(d["inventory"]["zibuSkins"][0], true);
+
+    auto read = rt::readFileLimited(dir.path() / "player.zibu", 4096);
+    auto saved = leerDatosJugador(read.bytes);
+    ASSERT_TRUE(saved.datos) << saved.error;
+    EXPECT_EQ(saved.datos->zibuSalud, 96);
+    EXPECT_EQ(saved.datos->zibuAlimentacion, 0);
+    EXPECT_EQ(saved.datos->zibuEstamina, 0);
+
+    // The inventory is saved only by purchases and meals: write it once so both files exist.
+    ASSERT_FALSE(
+        rt::writeFileAtomic(dir.path() / "tienda.zibu",
+                            escribirDatosTienda(DatosTienda{
+                                std::vector<bool>{true, true}, {}, {}, {}, std::vector<std::int32_t>{4}})));
+    auto again = run({"--scene", "Principal", "--frames", "2"});
+    std::vector<std::string> lines = again["log"];
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Datos Cargados Zibu"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Datos Cargados Items"), lines.end());
+    EXPECT_EQ(again["pet"]["zibuSalud"], 96);
+    EXPECT_EQ(again["inventory"]["zibuSkins"][1], true);
+    EXPECT_EQ(again["inventory"]["cantidadAlimentos"][0], 4);
+}
+
+TEST_F(HeadlessRunTest, TheDumpListsObjectsWithTheirFlagsAndTheSettings) {
+    auto d = run({"--scene", "Principal", "--frames", "3", "--seed", "9"});
+    bool zibu = false, general = false;
+    for (const auto& o : d["objects"]) {
+        if (o["name"] == "Zibu") zibu = o["active"] == true && o["activeInHierarchy"] == true;
+        if (o["name"] == "ControladorGeneral") general = o["scene"] == "DontDestroyOnLoad";
+    }
+    EXPECT_TRUE(zibu);
+    EXPECT_TRUE(general);
+    EXPECT_TRUE(d["settings"].is_object());
+    EXPECT_EQ(d["frames"], 3);
+}
+
+TEST_F(HeadlessRunTest, TheIntroIsTheFirstSceneAndBadInputStopsBeforeTheRun) {
+    auto d = run({"--frames", "2"});
+    EXPECT_EQ(d["scene"], "Intro");
+
+    int code = 0;
+    run({"--scene", "Nowhere"}, &code);
+    EXPECT_EQ(code, 2);
+    ASSERT_FALSE(
+        rt::writeFileAtomic(dir.path() / "bad.json", std::string_view(R"([{"t": 1, "wave": "Zibu"}])")));
+    run({"--script", (dir.path() / "bad.json").string()}, &code);
+    EXPECT_EQ(code, 2);
+}
+
+TEST_F(HeadlessRunTest, AScriptStepNamingNoObjectIsLoggedAndSkipped) {
+    ASSERT_FALSE(
+        rt::writeFileAtomic(dir.path() / "s.json", std::string_view(R"([{"t": 0.5, "click": "Nadie"}])")));
+    auto d = run({"--scene", "Principal", "--seconds", "1", "--script", (dir.path() / "s.json").string()});
+    std::vector<std::string> lines = d["log"];
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "script: no scene object named 'Nadie' for the click step at t=0.500000; skipped"),
+              lines.end());
+}
+
+}  // namespace
