@@ -86,7 +86,7 @@ using Object = std::variant<ClassObject, StringObject, PrimitiveArray, ValueArra
 
 // A whole decoded stream. Every Reference in it names an object of `objects()`, and the root is a class.
 class Document {
-public:
+  public:
     Document(std::int32_t rootId, std::map<std::int32_t, Object> objects)
         : rootId_(rootId), objects_(std::move(objects)) {}
 
@@ -104,10 +104,11 @@ public:
         return object ? std::get_if<T>(object) : nullptr;
     }
 
-    // Short English description for messages, e.g. "a value of type Int64" or "a reference to class object Foo".
+    // Short English description for messages, e.g. "a value of type Int64" or "a reference to class object
+    // Foo".
     std::string describe(const Value& value) const;
 
-private:
+  private:
     std::int32_t rootId_;
     std::map<std::int32_t, Object> objects_;
 };

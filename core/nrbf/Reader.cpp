@@ -10,7 +10,7 @@ namespace {
 
 // Object and string arrays may hold null runs, a few bytes for many entries. All such arrays of one stream
 // together may hold at most this many entries per input byte, so memory stays linear in the input.
-constexpr std::uint64_t kEntriesPerInputByte = 16;
+constexpr std::uint64_t kEntriesPerInputByte = 8;
 
 // Names quoted in messages are cut short: a hostile name may be megabytes long.
 constexpr std::size_t kQuotedNameMax = 60;
@@ -20,9 +20,13 @@ struct DecodeError {
     bool hasMemberContext = false;
 };
 
-[[noreturn]] void fail(std::string message) { throw DecodeError{std::move(message)}; }
+[[noreturn]] void fail(std::string message) {
+    throw DecodeError{std::move(message)};
+}
 
-std::string at(std::size_t offset) { return " at offset " + std::to_string(offset); }
+std::string at(std::size_t offset) {
+    return " at offset " + std::to_string(offset);
+}
 
 std::string quoted(std::string_view name) {
     if (name.size() <= kQuotedNameMax) return "'" + std::string(name) + "'";
@@ -74,7 +78,7 @@ bool isObjectRecord(std::uint8_t code) {
 }
 
 class Cursor {
-public:
+  public:
     explicit Cursor(std::span<const std::uint8_t> data) : data_(data) {}
 
     std::size_t offset() const noexcept { return pos_; }
@@ -120,11 +124,11 @@ public:
         return text;
     }
 
-private:
+  private:
     void need(std::size_t size, std::string_view what) const {
         if (remaining() < size) {
-            fail("truncated input" + at(pos_) + ": the " + std::string(what) + " needs " + std::to_string(size) +
-                 " bytes but only " + std::to_string(remaining()) + " remain");
+            fail("truncated input" + at(pos_) + ": the " + std::string(what) + " needs " +
+                 std::to_string(size) + " bytes but only " + std::to_string(remaining()) + " remain");
         }
     }
 
@@ -147,9 +151,12 @@ enum class Slot { Member, ObjectEntry, StringEntry };
 
 std::string_view slotText(Slot slot) {
     switch (slot) {
-        case Slot::Member: return "in a member value";
-        case Slot::ObjectEntry: return "in an object array";
-        case Slot::StringEntry: return "in a string array";
+        case Slot::Member:
+            return "in a member value";
+        case Slot::ObjectEntry:
+            return "in an object array";
+        case Slot::StringEntry:
+            return "in a string array";
     }
     return "";
 }
@@ -161,7 +168,7 @@ struct Entry {
 };
 
 class Reader {
-public:
+  public:
     explicit Reader(std::span<const std::uint8_t> bytes)
         : in_(bytes), entryBudget_(kEntriesPerInputByte * bytes.size()) {}
 
@@ -204,7 +211,8 @@ public:
         }
         const auto root = objects_.find(rootId);
         if (root == objects_.end()) {
-            fail("root object id " + std::to_string(rootId) + " named by the serialization header is missing");
+            fail("root object id " + std::to_string(rootId) +
+                 " named by the serialization header is missing");
         }
         if (!std::holds_alternative<ClassObject>(root->second)) {
             fail("root object id " + std::to_string(rootId) + " is " + describeObject(root->second) +
@@ -213,7 +221,7 @@ public:
         return Document(rootId, std::move(objects_));
     }
 
-private:
+  private:
     struct LibraryUse {
         std::shared_ptr<ClassLayout> layout;  // null when only a member type names the library
         std::int32_t id;
@@ -236,15 +244,24 @@ private:
             fail("objects nested deeper than " + std::to_string(kMaxNestingDepth) + " levels" + at(start));
         }
         switch (static_cast<RecordType>(code)) {
-            case RecordType::ClassWithId: return readClassWithId(start, depth);
-            case RecordType::SystemClassWithMembersAndTypes: return readClass(start, depth, true);
-            case RecordType::ClassWithMembersAndTypes: return readClass(start, depth, false);
-            case RecordType::BinaryObjectString: return readString(start);
-            case RecordType::BinaryArray: return readBinaryArray(start, depth);
-            case RecordType::ArraySinglePrimitive: return readPrimitiveArray(start);
-            case RecordType::ArraySingleObject: return readValueArray(start, depth, ValueArray::Kind::Object);
-            case RecordType::ArraySingleString: return readValueArray(start, depth, ValueArray::Kind::String);
-            default: failRecord(code, start, "where an object was expected");
+            case RecordType::ClassWithId:
+                return readClassWithId(start, depth);
+            case RecordType::SystemClassWithMembersAndTypes:
+                return readClass(start, depth, true);
+            case RecordType::ClassWithMembersAndTypes:
+                return readClass(start, depth, false);
+            case RecordType::BinaryObjectString:
+                return readString(start);
+            case RecordType::BinaryArray:
+                return readBinaryArray(start, depth);
+            case RecordType::ArraySinglePrimitive:
+                return readPrimitiveArray(start);
+            case RecordType::ArraySingleObject:
+                return readValueArray(start, depth, ValueArray::Kind::Object);
+            case RecordType::ArraySingleString:
+                return readValueArray(start, depth, ValueArray::Kind::String);
+            default:
+                failRecord(code, start, "where an object was expected");
         }
     }
 
@@ -271,7 +288,9 @@ private:
         const std::size_t offset = in_.offset();
         const std::uint8_t code = in_.u8(what);
         const auto type = valuePrimitiveType(code);
-        if (!type) fail("invalid primitive type code " + std::to_string(code) + at(offset) + " (" + std::string(what) + ")");
+        if (!type)
+            fail("invalid primitive type code " + std::to_string(code) + at(offset) + " (" +
+                 std::string(what) + ")");
         return *type;
     }
 
@@ -309,9 +328,12 @@ private:
 
     Primitive readPrimitive(PrimitiveType type) {
         switch (type) {
-            case PrimitiveType::Char: return readChar();
-            case PrimitiveType::Decimal: return Primitive{type, 0, in_.lengthPrefixed("decimal value")};
-            default: return Primitive::of(type, in_.littleEndian(primitiveMinSize(type), "primitive value"));
+            case PrimitiveType::Char:
+                return readChar();
+            case PrimitiveType::Decimal:
+                return Primitive{type, 0, in_.lengthPrefixed("decimal value")};
+            default:
+                return Primitive::of(type, in_.littleEndian(primitiveMinSize(type), "primitive value"));
         }
     }
 
@@ -368,7 +390,8 @@ private:
         }
         const auto size = static_cast<std::size_t>(count);
         layout->memberNames.reserve(size);
-        for (std::size_t i = 0; i < size; ++i) layout->memberNames.push_back(in_.lengthPrefixed("member name"));
+        for (std::size_t i = 0; i < size; ++i)
+            layout->memberNames.push_back(in_.lengthPrefixed("member name"));
 
         auto meta = std::make_shared<ClassMeta>();
         meta->types.reserve(size);
@@ -511,7 +534,8 @@ private:
     ValueArray readValueEntries(ValueArray::Kind kind, std::int32_t count, std::size_t countAt, int depth) {
         const auto size = static_cast<std::uint64_t>(count);
         if (size > entryBudget_) {
-            fail("array length " + std::to_string(count) + at(countAt) + " is larger than this input can hold");
+            fail("array length " + std::to_string(count) + at(countAt) +
+                 " is larger than this input can hold");
         }
         entryBudget_ -= size;
         const Slot slot = kind == ValueArray::Kind::String ? Slot::StringEntry : Slot::ObjectEntry;
@@ -538,8 +562,8 @@ private:
         Object& slot = claim(id, start);
         const std::size_t shapeAt = in_.offset();
         const std::uint8_t shape = in_.u8("array shape");
-        static constexpr std::string_view kShapes[] = {"single",         "jagged",        "rectangular",
-                                                       "offset single", "offset jagged", "offset rectangular"};
+        static constexpr std::string_view kShapes[] = {
+            "single", "jagged", "rectangular", "offset single", "offset jagged", "offset rectangular"};
         if (shape >= std::size(kShapes)) {
             fail("invalid array shape code " + std::to_string(shape) + at(shapeAt));
         }

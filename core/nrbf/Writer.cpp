@@ -15,10 +15,12 @@ struct EncodeError {
     std::string message;
 };
 
-[[noreturn]] void fail(std::string message) { throw EncodeError{std::move(message)}; }
+[[noreturn]] void fail(std::string message) {
+    throw EncodeError{std::move(message)};
+}
 
 class Output {
-public:
+  public:
     void u8(std::uint8_t byte) { bytes_.push_back(byte); }
     void code(RecordType type) { u8(static_cast<std::uint8_t>(type)); }
 
@@ -46,7 +48,7 @@ public:
 
     std::vector<std::uint8_t> take() { return std::move(bytes_); }
 
-private:
+  private:
     std::vector<std::uint8_t> bytes_;
 };
 

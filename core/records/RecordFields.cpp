@@ -40,8 +40,8 @@ const PrimitiveArray* FieldReader::array(std::string_view name, PrimitiveType ty
     if (!value || std::holds_alternative<nrbf::Null>(*value)) return nullptr;
     const auto* found = document_.resolveAs<PrimitiveArray>(*value);
     if (found && found->type == type) return found;
-    error_ = "member " + std::string(name) + ": expected an array of " + std::string(nrbf::primitiveTypeName(type)) +
-             " or null, found " + document_.describe(*value);
+    error_ = "member " + std::string(name) + ": expected an array of " +
+             std::string(nrbf::primitiveTypeName(type)) + " or null, found " + document_.describe(*value);
     return nullptr;
 }
 
@@ -84,8 +84,8 @@ nrbf::MemberToWrite boolMember(std::string name, bool value) {
 namespace {
 
 template <class T, class Make>
-nrbf::MemberToWrite arrayMember(std::string name, PrimitiveType type, const std::optional<std::vector<T>>& values,
-                                Make make) {
+nrbf::MemberToWrite arrayMember(std::string name, PrimitiveType type,
+                                const std::optional<std::vector<T>>& values, Make make) {
     nrbf::ArrayMember member{type, nullptr};
     if (values) {
         auto array = std::make_shared<PrimitiveArray>(PrimitiveArray{type, {}});
@@ -98,7 +98,8 @@ nrbf::MemberToWrite arrayMember(std::string name, PrimitiveType type, const std:
 
 }  // namespace
 
-nrbf::MemberToWrite int32ArrayMember(std::string name, const std::optional<std::vector<std::int32_t>>& values) {
+nrbf::MemberToWrite int32ArrayMember(std::string name,
+                                     const std::optional<std::vector<std::int32_t>>& values) {
     return arrayMember(std::move(name), PrimitiveType::Int32, values, Primitive::int32);
 }
 

@@ -15,7 +15,7 @@ namespace zibu::records {
 
 // Reads members of a decoded record by name, keeping the first failure; after one, reads give defaults.
 class FieldReader {
-public:
+  public:
     FieldReader(const nrbf::Document& document, std::string_view className);
 
     std::int32_t int32(std::string_view name);
@@ -26,7 +26,7 @@ public:
     bool failed() const noexcept { return !error_.empty(); }
     const std::string& error() const noexcept { return error_; }
 
-private:
+  private:
     const nrbf::Value* find(std::string_view name);
     const nrbf::Primitive* primitive(std::string_view name, nrbf::PrimitiveType type);
     // Null both for a null member and on failure.
@@ -39,7 +39,8 @@ private:
 
 nrbf::MemberToWrite int32Member(std::string name, std::int32_t value);
 nrbf::MemberToWrite boolMember(std::string name, bool value);
-nrbf::MemberToWrite int32ArrayMember(std::string name, const std::optional<std::vector<std::int32_t>>& values);
+nrbf::MemberToWrite int32ArrayMember(std::string name,
+                                     const std::optional<std::vector<std::int32_t>>& values);
 nrbf::MemberToWrite boolArrayMember(std::string name, const std::optional<std::vector<bool>>& values);
 
 // Empty only if a length exceeds 2^31 - 1.

@@ -9,8 +9,8 @@ namespace {
 
 using testing::Bytes;
 using testing::Field;
-using testing::le32;
 using ::testing::HasSubstr;
+using testing::le32;
 
 // Records the game's own files never hold but other writers do: strings shared by reference, objects
 // written later than their references, a second library, classes repeated by id, system classes, boxed
@@ -37,18 +37,42 @@ std::vector<std::uint8_t> richStream() {
                      })
         .library(8, "Otra")
         .append(hijo.bytes())
-        .u8(1).i32(9).i32(4).i32(4)  // another Hijo through the metadata of id 4
-        .u8(16).i32(5).i32(6)        // object array of 6
-        .u8(9).i32(9)
-        .u8(13).u8(2)
-        .u8(8).u8(1).u8(1)
-        .u8(1).i32(11).i32(4).i32(5)
-        .u8(14).i32(1)
-        .u8(17).i32(6).i32(3)        // string array of 3
-        .u8(6).i32(12).str("uno")
+        .u8(1)
+        .i32(9)
+        .i32(4)
+        .i32(4)  // another Hijo through the metadata of id 4
+        .u8(16)
+        .i32(5)
+        .i32(6)  // object array of 6
+        .u8(9)
+        .i32(9)
+        .u8(13)
+        .u8(2)
+        .u8(8)
+        .u8(1)
+        .u8(1)
+        .u8(1)
+        .i32(11)
+        .i32(4)
+        .i32(5)
+        .u8(14)
+        .i32(1)
+        .u8(17)
+        .i32(6)
+        .i32(3)  // string array of 3
+        .u8(6)
+        .i32(12)
+        .str("uno")
         .u8(10)
-        .u8(9).i32(3)
-        .u8(7).i32(7).u8(0).i32(1).i32(2).u8(0).u8(7)  // single binary array of 2 Int16
+        .u8(9)
+        .i32(3)
+        .u8(7)
+        .i32(7)
+        .u8(0)
+        .i32(1)
+        .i32(2)
+        .u8(0)
+        .u8(7)  // single binary array of 2 Int16
         .raw({0xFE, 0xFF, 0x05, 0x00})
         .end();
 }
@@ -134,25 +158,31 @@ TEST(NrbfReader, RejectsMalformedOrUnsupportedStreams) {
         {"system class members without types", stream(Bytes().u8(2).i32(1).str("C").i32(0)), "not supported"},
         {"method call", stream(Bytes().u8(21)), "record type 21 (method call) at offset 26 is not supported"},
         {"unknown record type", stream(Bytes().u8(99)), "unknown record type 99 at offset 26"},
-        {"format version 2.0", Bytes().u8(0).i32(1).i32(-1).i32(2).i32(0).end(), "unsupported format version 2.0"},
+        {"format version 2.0", Bytes().u8(0).i32(1).i32(-1).i32(2).i32(0).end(),
+         "unsupported format version 2.0"},
         {"jagged binary array", oneMember(2, {}, Bytes().u8(7).i32(3).u8(1).i32(1).i32(0).u8(0).u8(8)),
          "is jagged"},
-        {"binary array of rank 2", oneMember(2, {}, Bytes().u8(7).i32(3).u8(0).i32(2).i32(1).i32(1).u8(0).u8(8)),
-         "has rank 2"},
-        {"negative array length", oneMember(2, {}, Bytes().u8(15).i32(3).i32(-1).u8(8)), "negative array length -1"},
+        {"binary array of rank 2",
+         oneMember(2, {}, Bytes().u8(7).i32(3).u8(0).i32(2).i32(1).i32(1).u8(0).u8(8)), "has rank 2"},
+        {"negative array length", oneMember(2, {}, Bytes().u8(15).i32(3).i32(-1).u8(8)),
+         "negative array length -1"},
         {"object array longer than the input", oneMember(2, {}, Bytes().u8(16).i32(3).i32(0x7FFFFFFF)),
          "larger than this input can hold"},
-        {"null run past the array end", oneMember(2, {}, Bytes().u8(16).i32(3).i32(2).u8(13).u8(3)), "overruns"},
+        {"null run past the array end", oneMember(2, {}, Bytes().u8(16).i32(3).i32(2).u8(13).u8(3)),
+         "overruns"},
         {"null run as a member value", oneMember(2, {}, {13, 2}), "unexpected record type 13"},
-        {"typed primitive in a string array", oneMember(6, {}, Bytes().u8(17).i32(3).i32(1).u8(8).u8(8).i32(1)),
+        {"typed primitive in a string array",
+         oneMember(6, {}, Bytes().u8(17).i32(3).i32(1).u8(8).u8(8).i32(1)),
          "unexpected record type 8 (typed primitive)"},
         {"invalid member type code", oneMember(9, {}, {}), "invalid member type code 9"},
         {"invalid UTF-8 char", oneMember(0, {3}, {0xFF}), "invalid UTF-8 char"},
         {"class reusing unknown metadata", stream(Bytes().u8(1).i32(1).i32(40)), "no earlier class record"},
-        {"library never defined", Bytes().header().classRecord(1, "C", {}, 9).end(), "library id 9 used at offset"},
+        {"library never defined", Bytes().header().classRecord(1, "C", {}, 9).end(),
+         "library id 9 used at offset"},
         {"duplicate library id", stream(Bytes().library(2, "Otra")), "duplicate library id 2"},
         {"objects nested too deep", oneMember(2, {}, nested), "nested deeper than 64 levels"},
-        {"length prefix longer than 5 bytes", Bytes().header().u8(12).i32(2).raw({0xFF, 0xFF, 0xFF, 0xFF, 0xFF}),
+        {"length prefix longer than 5 bytes",
+         Bytes().header().u8(12).i32(2).raw({0xFF, 0xFF, 0xFF, 0xFF, 0xFF}),
          "bad string length prefix at offset 22"},
     };
     for (const auto& c : cases) {

@@ -26,7 +26,7 @@ struct Field {
 };
 
 class Bytes {
-public:
+  public:
     Bytes& u8(std::uint8_t byte) {
         bytes_.push_back(byte);
         return *this;
@@ -72,7 +72,7 @@ public:
     const std::vector<std::uint8_t>& bytes() const noexcept { return bytes_; }
     operator std::vector<std::uint8_t>() const { return bytes_; }
 
-private:
+  private:
     std::vector<std::uint8_t> bytes_;
 };
 

@@ -99,7 +99,8 @@ TEST(NrbfWriter, EveryPrimitiveTypeSurvivesAReadBack) {
     for (std::size_t i = 0; i < values.size(); ++i) {
         object.members.push_back({"v" + std::to_string(i), values[i]});
         // The same value twice as an array, so arrays of every type are read back too.
-        auto array = std::make_shared<const PrimitiveArray>(PrimitiveArray{values[i].type, {values[i], values[i]}});
+        auto array =
+            std::make_shared<const PrimitiveArray>(PrimitiveArray{values[i].type, {values[i], values[i]}});
         object.members.push_back({"a" + std::to_string(i), ArrayMember{values[i].type, array}});
     }
 
@@ -129,11 +130,12 @@ TEST(NrbfWriter, RefusesValuesItCannotStore) {
         {"string as a primitive", {"m", Primitive::of(PrimitiveType::String, 0)}, "cannot be stored"},
         {"value wider than its type", {"m", Primitive::of(PrimitiveType::Int32, 1ull << 32)}, "does not fit"},
         {"surrogate char", {"m", Primitive::of(PrimitiveType::Char, 0xD800)}, "not a Unicode scalar"},
-        {"array of another type than declared", {"m", ArrayMember{PrimitiveType::Int64, int32s}}, "declared as"},
+        {"array of another type than declared",
+         {"m", ArrayMember{PrimitiveType::Int64, int32s}},
+         "declared as"},
         {"entry of another type than its array",
-         {"m",
-          ArrayMember{PrimitiveType::Int32, std::make_shared<const PrimitiveArray>(PrimitiveArray{
-                                                PrimitiveType::Int32, {Primitive::boolean(true)}})}},
+         {"m", ArrayMember{PrimitiveType::Int32, std::make_shared<const PrimitiveArray>(PrimitiveArray{
+                                                     PrimitiveType::Int32, {Primitive::boolean(true)}})}},
          "an entry of type Boolean in an array of Int32"},
     };
     for (const auto& c : cases) {

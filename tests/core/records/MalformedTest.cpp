@@ -13,9 +13,9 @@ namespace {
 using testing::Bytes;
 using testing::ejemploJugador;
 using testing::Field;
+using ::testing::HasSubstr;
 using testing::jugadorFields;
 using testing::jugadorFile;
-using ::testing::HasSubstr;
 using File = std::vector<std::uint8_t>;
 
 enum class Lector { Jugador, Tienda };
@@ -56,7 +56,9 @@ File patched(File file, std::size_t offset, const std::vector<std::uint8_t>& byt
     return file;
 }
 
-File prefix(const File& file, std::size_t size) { return File(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(size)); }
+File prefix(const File& file, std::size_t size) {
+    return File(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(size));
+}
 
 // The library name's one-byte length prefix replaced by `prefix`.
 File withLibraryLengthPrefix(File file, std::initializer_list<std::uint8_t> lengthPrefix) {
@@ -81,8 +83,10 @@ TEST(RecordReaders, RejectMalformedFilesWithAClearError) {
     const auto boolLunas = Bytes().u8(15).i32(3).i32(2).u8(1).raw({1, 0});
     const auto claseComoLunas = Bytes().classRecord(3, "Otra", {});
     const std::vector<Field> tiendaConSkinsEnteros = {
-        {"zibuSkins", 7, {8}, Bytes().u8(9).i32(3)}, {"zibuAccesorio1", 7, {1}, {10}},
-        {"zibuAccesorio2", 7, {1}, {10}},           {"zibuAccesorio3", 7, {1}, {10}},
+        {"zibuSkins", 7, {8}, Bytes().u8(9).i32(3)},
+        {"zibuAccesorio1", 7, {1}, {10}},
+        {"zibuAccesorio2", 7, {1}, {10}},
+        {"zibuAccesorio3", 7, {1}, {10}},
         {"cantidadAlimentos", 7, {8}, {10}},
     };
 
@@ -99,8 +103,10 @@ TEST(RecordReaders, RejectMalformedFilesWithAClearError) {
          "string length 6" + at + std::to_string(l.firstPrimitiveTypeAt() - 12 - 7) +
              " for the member name runs past the end of the input"},
         {"truncated in the moons", Lector::Jugador, prefix(l.file, l.file.size() - 6),
-         "array length 6" + at + std::to_string(l.arrayStart + 5) + ": 6 Int32 entries need at least 24 bytes"},
-        {"no message end", Lector::Jugador, prefix(l.file, l.file.size() - 1), "without a message end record"},
+         "array length 6" + at + std::to_string(l.arrayStart + 5) +
+             ": 6 Int32 entries need at least 24 bytes"},
+        {"no message end", Lector::Jugador, prefix(l.file, l.file.size() - 1),
+         "without a message end record"},
         {"wrong first record type", Lector::Jugador, patched(l.file, 0, {5}),
          "expected a serialization header (record type 0) at offset 0, found record type 5"},
         {"unknown record type", Lector::Jugador, patched(l.file, l.arrayStart, {0x63}),
@@ -109,10 +115,12 @@ TEST(RecordReaders, RejectMalformedFilesWithAClearError) {
          "array length 2147483647" + at + std::to_string(l.arrayStart + 5)},
         {"absurd member count", Lector::Jugador, patched(l.file, l.memberCountAt(), {0xFF, 0xFF, 0xFF, 0x7F}),
          "member count 2147483647" + at + std::to_string(l.memberCountAt()) + " is larger than"},
-        {"absurd string length", Lector::Jugador, withLibraryLengthPrefix(l.file, {0xFF, 0xFF, 0xFF, 0xFF, 0x07}),
+        {"absurd string length", Lector::Jugador,
+         withLibraryLengthPrefix(l.file, {0xFF, 0xFF, 0xFF, 0xFF, 0x07}),
          "string length 2147483647 at offset 22 for the library name runs past the end"},
         {"string length prefix over 5 bytes", Lector::Jugador,
-         withLibraryLengthPrefix(l.file, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01}), "bad string length prefix at offset 22"},
+         withLibraryLengthPrefix(l.file, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01}),
+         "bad string length prefix at offset 22"},
         {"bad primitive type code", Lector::Jugador, patched(l.file, l.firstPrimitiveTypeAt(), {4}),
          "invalid primitive type code 4" + at + std::to_string(l.firstPrimitiveTypeAt())},
         {"dangling reference", Lector::Jugador, patched(l.file, l.lunasReferenceAt() + 1, {9}),
@@ -124,20 +132,32 @@ TEST(RecordReaders, RejectMalformedFilesWithAClearError) {
         {"root that is missing", Lector::Jugador, patched(l.file, 1, {77}), "root object id 77"},
         {"another class", Lector::Jugador, escribirDatosTienda(ejemploTienda()),
          "expected class DatosJugador, found DatosTienda"},
-        {"Int64 health", Lector::Jugador,
-         jugadorFile(jugadorWith([](auto& f) { member(f, "zibuSalud") = {"zibuSalud", 0, {9}, Bytes().i32(1).i32(0)}; })),
+        {"Int64 health", Lector::Jugador, jugadorFile(jugadorWith([](auto& f) {
+             member(f, "zibuSalud") = {"zibuSalud", 0, {9}, Bytes().i32(1).i32(0)};
+         })),
          "member zibuSalud: expected a value of type Int32, found a value of type Int64"},
-        {"string health", Lector::Jugador,
-         jugadorFile(jugadorWith([](auto& f) { member(f, "zibuSalud") = {"zibuSalud", 1, {}, Bytes().u8(6).i32(8).str("100")}; })),
+        {"string health", Lector::Jugador, jugadorFile(jugadorWith([](auto& f) {
+             member(f, "zibuSalud") = {"zibuSalud", 1, {}, Bytes().u8(6).i32(8).str("100")};
+         })),
          "member zibuSalud: expected a value of type Int32, found a reference to a string"},
-        {"boolean moons", Lector::Jugador, jugadorFile(jugadorWith([](auto& f) { member(f, "zibuLunas").info = {1}; }), boolLunas),
+        {"boolean moons", Lector::Jugador,
+         jugadorFile(jugadorWith([](auto& f) { member(f, "zibuLunas").info = {1}; }), boolLunas),
          "member zibuLunas: expected an array of Int32 or null, found a reference to an array of Boolean"},
         {"moons that are a class object", Lector::Jugador, jugadorFile(jugadorFields(), claseComoLunas),
          "member zibuLunas: expected an array of Int32 or null, found a reference to a class object Otra"},
         {"missing member", Lector::Jugador, jugadorFile(jugadorWith([](auto& f) { f.pop_back(); })),
          "missing member dormir in class DatosJugador"},
         {"Int32 skins", Lector::Tienda,
-         Bytes().header().library(2, "L").classRecord(1, "DatosTienda", tiendaConSkinsEnteros).u8(15).i32(3).i32(1).u8(8).i32(1).end(),
+         Bytes()
+             .header()
+             .library(2, "L")
+             .classRecord(1, "DatosTienda", tiendaConSkinsEnteros)
+             .u8(15)
+             .i32(3)
+             .i32(1)
+             .u8(8)
+             .i32(1)
+             .end(),
          "member zibuSkins: expected an array of Boolean or null, found a reference to an array of Int32"},
     };
     for (const auto& c : cases) {

@@ -49,7 +49,8 @@ TEST(DatosJugadorRoundTrip, ReadsBackWhatItWrites) {
 
 TEST(DatosTiendaRoundTrip, ReadsBackWhatItWrites) {
     DatosTienda vacia;
-    vacia.zibuSkins = vacia.zibuAccesorio1 = vacia.zibuAccesorio2 = vacia.zibuAccesorio3 = std::vector<bool>{};
+    vacia.zibuSkins = vacia.zibuAccesorio1 = vacia.zibuAccesorio2 = vacia.zibuAccesorio3 =
+        std::vector<bool>{};
     vacia.cantidadAlimentos = std::vector<std::int32_t>{};
 
     DatosTienda mixta;

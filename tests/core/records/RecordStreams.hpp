@@ -27,8 +27,12 @@ inline DatosJugador ejemploJugador() {
     return datos;
 }
 
-inline Field int32Field(std::string name, std::int32_t value) { return {std::move(name), 0, {8}, le32(value)}; }
-inline Field boolField(std::string name, std::uint8_t value) { return {std::move(name), 0, {1}, {value}}; }
+inline Field int32Field(std::string name, std::int32_t value) {
+    return {std::move(name), 0, {8}, le32(value)};
+}
+inline Field boolField(std::string name, std::uint8_t value) {
+    return {std::move(name), 0, {1}, {value}};
+}
 
 // The members of the worked example in file order; zibuLunas references object 3.
 inline std::vector<Field> jugadorFields() {
@@ -57,9 +61,15 @@ inline Bytes lunasArray() {
 }
 
 // Header, library 2, the class record of `fields`, the records of `after`, message end.
-inline std::vector<std::uint8_t> jugadorFile(const std::vector<Field>& fields, const Bytes& after = lunasArray(),
+inline std::vector<std::uint8_t> jugadorFile(const std::vector<Field>& fields,
+                                             const Bytes& after = lunasArray(),
                                              std::string_view libreria = kLibreriaRegistros) {
-    return Bytes().header().library(2, libreria).classRecord(1, "DatosJugador", fields).append(after.bytes()).end();
+    return Bytes()
+        .header()
+        .library(2, libreria)
+        .classRecord(1, "DatosJugador", fields)
+        .append(after.bytes())
+        .end();
 }
 
 }  // namespace zibu::testing

@@ -12,7 +12,8 @@ namespace {
 
 // The fuzz seeds live in tests/fuzz/corpus; this folder's data dir is tests/core/records/data.
 std::filesystem::path corpusFolder() {
-    return std::filesystem::path(ZIBU_TEST_DATA_DIR).parent_path().parent_path().parent_path() / "fuzz" / "corpus";
+    return std::filesystem::path(ZIBU_TEST_DATA_DIR).parent_path().parent_path().parent_path() / "fuzz" /
+           "corpus";
 }
 
 std::vector<std::uint8_t> readFile(const std::filesystem::path& path) {
