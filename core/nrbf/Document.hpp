@@ -4,12 +4,14 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
 
 #include "core/nrbf/Codes.hpp"
+#include "core/nrbf/Result.hpp"
 
 namespace zibu::nrbf {
 
@@ -61,7 +63,9 @@ struct ClassObject {
     // Empty for system classes.
     const std::string& libraryName() const noexcept;
     std::size_t memberCount() const noexcept { return values.size(); }
-    const std::string& memberName(std::size_t i) const { return layout->memberNames.at(i); }
+    const std::string& memberName(std::size_t i) const noexcept {
+        return layout->memberNames[i];
+    }  // i < count
     // First member of that name, or nullptr.
     const Value* member(std::string_view name) const noexcept;
 };
@@ -84,12 +88,12 @@ struct ValueArray {
 
 using Object = std::variant<ClassObject, StringObject, PrimitiveArray, ValueArray>;
 
+class Document;
+Result<Document> readStream(std::span<const std::uint8_t> bytes);  // see Reader.hpp
+
 // A whole decoded stream. Every Reference in it names an object of `objects()`, and the root is a class.
 class Document {
   public:
-    Document(std::int32_t rootId, std::map<std::int32_t, Object> objects)
-        : rootId_(rootId), objects_(std::move(objects)) {}
-
     std::int32_t rootId() const noexcept { return rootId_; }
     const ClassObject& root() const { return std::get<ClassObject>(objects_.at(rootId_)); }
     const std::map<std::int32_t, Object>& objects() const noexcept { return objects_; }
@@ -104,11 +108,15 @@ class Document {
         return object ? std::get_if<T>(object) : nullptr;
     }
 
-    // Short English description for messages, e.g. "a value of type Int64" or "a reference to class object
-    // Foo".
+    // For messages, e.g. "a value of type Int64" or "a reference to a class object Foo".
     std::string describe(const Value& value) const;
 
   private:
+    // Only the reader makes documents, so the guarantees above hold.
+    friend Result<Document> readStream(std::span<const std::uint8_t> bytes);
+    Document(std::int32_t rootId, std::map<std::int32_t, Object> objects)
+        : rootId_(rootId), objects_(std::move(objects)) {}
+
     std::int32_t rootId_;
     std::map<std::int32_t, Object> objects_;
 };

@@ -172,7 +172,12 @@ class Reader {
     explicit Reader(std::span<const std::uint8_t> bytes)
         : in_(bytes), entryBudget_(kEntriesPerInputByte * bytes.size()) {}
 
-    Document run() {
+    struct Decoded {
+        std::int32_t rootId;
+        std::map<std::int32_t, Object> objects;
+    };
+
+    Decoded run() {
         if (in_.atEnd()) fail("empty input: expected a serialization header at offset 0");
         const std::uint8_t first = in_.u8("record type");
         if (first != static_cast<std::uint8_t>(RecordType::SerializedStreamHeader)) {
@@ -218,7 +223,7 @@ class Reader {
             fail("root object id " + std::to_string(rootId) + " is " + describeObject(root->second) +
                  ", not a class object");
         }
-        return Document(rootId, std::move(objects_));
+        return {rootId, std::move(objects_)};
     }
 
   private:
@@ -607,7 +612,8 @@ class Reader {
 
 Result<Document> readStream(std::span<const std::uint8_t> bytes) {
     try {
-        return Result<Document>::success(Reader(bytes).run());
+        Reader::Decoded decoded = Reader(bytes).run();
+        return Result<Document>::success(Document(decoded.rootId, std::move(decoded.objects)));
     } catch (const DecodeError& error) {
         return Result<Document>::failure(error.message);
     }

@@ -18,6 +18,16 @@ Engine::~Engine() {
     asyncScene_.reset();
     persistent_.reset();
     settings_.flush();
+    hooks_.clear();
+    // Subsystems go last, in reverse order of creation, after every component that used them.
+    while (!subsystems_.empty()) subsystems_.pop_back();
+}
+
+void Engine::onPhase(FramePhase phase, std::function<void()> hook) { hooks_.emplace_back(phase, std::move(hook)); }
+
+void Engine::runPhase(FramePhase phase) {
+    for (std::size_t i = 0; i < hooks_.size(); ++i)
+        if (hooks_[i].first == phase) hooks_[i].second();
 }
 
 void Engine::registerScene(const std::string& name, SceneBuilder builder) {
@@ -79,6 +89,7 @@ void Engine::swapIn(std::unique_ptr<Scene> next) {
     active_ = std::move(next);
     active_->setFallback(persistent_.get());
     active_->activateAll();
+    runPhase(FramePhase::SceneChanged);
 }
 
 void Engine::dontDestroyOnLoad(SceneObject& obj) {
@@ -111,17 +122,20 @@ void Engine::applySceneChange() {
 
 void Engine::frame(double realDt) {
     const int steps = clock_.advance(realDt);
+    runPhase(FramePhase::Input);
     persistent_->runStarts();
     if (active_) active_->runStarts();
     for (int i = 0; i < steps; ++i) {
         persistent_->runFixedUpdates();
         if (active_) active_->runFixedUpdates();
-        if (physicsStep_) physicsStep_(clock_.fixedDeltaTime);
+        runPhase(FramePhase::FixedStep);
     }
+    runPhase(FramePhase::Pointer);
     if (active_) active_->runUpdates();
     persistent_->runUpdates();
     if (active_) active_->tickRoutinesAndCalls();
     persistent_->tickRoutinesAndCalls();
+    runPhase(FramePhase::LateFrame);
     if (active_) active_->flushDestroyed();
     persistent_->flushDestroyed();
     applySceneChange();

@@ -6,6 +6,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
+#include <utility>
+#include <vector>
 
 #include "platform/runtime/Scene.hpp"
 #include "platform/services/Log.hpp"
@@ -31,6 +35,21 @@ struct LoadOperation {
 };
 
 using SceneBuilder = std::function<void(Scene&)>;
+
+// Where subsystems (input, physics, interface, audio) plug into a frame, in this order.
+enum class FramePhase {
+    Input,       // at the start of the frame, before the start hooks
+    FixedStep,   // once per fixed step, after the physics-step hooks (the physics world steps here)
+    Pointer,     // after the fixed steps, before the every-frame hooks
+    LateFrame,   // after routines and scheduled calls, before destruction and scene changes
+    SceneChanged // right after a new scene became active
+};
+
+// Base of the runtime's subsystems that the engine owns (one per type).
+class Subsystem {
+public:
+    virtual ~Subsystem() = default;
+};
 
 // The runtime the game lives in: the clock, the scenes and their lifecycle, the services.
 class Engine {
@@ -71,8 +90,26 @@ class Engine {
 
     // One frame of the given real duration, in the runtime's frame order.
     void frame(double realDt);
-    // Called once per fixed step after the physics-step hooks (the physics world plugs in here).
-    void setPhysicsStep(std::function<void(double)> step) { physicsStep_ = std::move(step); }
+    // Subsystems hook into the frame here; hooks run in the order they were added.
+    void onPhase(FramePhase phase, std::function<void()> hook);
+
+    // The engine's one subsystem of type T, made on first use with T(Engine&).
+    template <class T>
+    T& subsystem() {
+        static_assert(std::is_base_of_v<Subsystem, T>);
+        for (auto& [type, ptr] : subsystems_)
+            if (type == &typeid(T)) return static_cast<T&>(*ptr);
+        auto made = std::make_unique<T>(*this);
+        T& ref = *made;
+        subsystems_.emplace_back(&typeid(T), std::move(made));
+        return ref;
+    }
+    template <class T>
+    T* findSubsystem() const {
+        for (auto& [type, ptr] : subsystems_)
+            if (type == &typeid(T)) return static_cast<T*>(ptr.get());
+        return nullptr;
+    }
 
     // The exception boundary: runs fn, and logs a throw with the component and hook.
     template <class F>
@@ -105,7 +142,9 @@ class Engine {
     std::shared_ptr<LoadOperation> asyncOp_;
     std::unique_ptr<Scene> asyncScene_;
     std::int64_t asyncReadyFrame_ = 0;
-    std::function<void(double)> physicsStep_;
+    void runPhase(FramePhase phase);
+    std::vector<std::pair<FramePhase, std::function<void()>>> hooks_;
+    std::vector<std::pair<const std::type_info*, std::unique_ptr<Subsystem>>> subsystems_;
 };
 
 }  // namespace zibu::rt

@@ -36,78 +36,43 @@ zibu::DatosTienda smallShop() {
     return datos;
 }
 
-// Reordered members, unknown extras, a library inside a value, and the root repeating an earlier class.
+// Reordered members, unknown extras, a second library, and the root repeating an earlier class.
 std::vector<std::uint8_t> variedPlayer() {
     std::vector<Field> decoy = jugadorFields();
     decoy[4].value = {10};
-    std::vector<Field> fields = jugadorFields();
-    Bytes values;
-    for (const Field& field : fields) values.append(field.value);
     std::reverse(decoy.begin(), decoy.end());
     decoy.push_back({"zibuApodo", 1, {}, Bytes().u8(6).i32(9).str("Zibu")});
     decoy.push_back({"zibuNivel", 0, {9}, Bytes().i32(7).i32(0)});
-    // The decoy's member order is reversed, so the root's values go in reversed order too.
-    Bytes reversed;
-    for (auto it = fields.rbegin(); it != fields.rend(); ++it) reversed.append(it->value);
-    reversed.u8(9).i32(9).i32(7).i32(0);
-    return Bytes()
-        .header(2)
-        .library(2, "Assembly-CSharp")
-        .classRecord(1, "DatosJugador", decoy)
-        .u8(1)
-        .i32(2)
-        .i32(1)
-        .append(reversed.bytes())
-        .library(12, "Otra")
-        .append(lunasArray().bytes())
-        .end();
+    // The root reuses the decoy's member order: reversed, then the two extras.
+    const std::vector<Field> fields = jugadorFields();
+    Bytes b;
+    b.header(2).library(2, "Assembly-CSharp").classRecord(1, "DatosJugador", decoy);
+    b.u8(1).i32(2).i32(1);
+    for (auto it = fields.rbegin(); it != fields.rend(); ++it) b.append(it->value);
+    b.u8(9).i32(9).i32(7).i32(0);
+    b.library(12, "Otra").append(lunasArray().bytes());
+    return b.end();
 }
 
 // A graph of the kinds of records other writers use; decodes, but holds no save record.
 std::vector<std::uint8_t> graph() {
-    return Bytes()
-        .header()
-        .library(2, "Lib")
-        .classRecord(1, "Nido",
-                     {
-                         {"nombre", 1, {}, Bytes().u8(6).i32(3).str("Zibu")},
-                         {"hijo", 4, Bytes().str("Hijo").i32(2), Bytes().u8(9).i32(4)},
-                         {"caja", 2, {}, Bytes().u8(8).u8(6).i32(0).i32(0x3FF00000)},
-                         {"objetos", 5, {}, Bytes().u8(9).i32(5)},
-                         {"textos", 6, {}, Bytes().u8(9).i32(6)},
-                         {"version", 3, Bytes().str("System.Version"),
-                          Bytes().classRecord(8, "System.Version", {{"_Major", 0, {8}, le32(1)}}, -1)},
-                     })
-        .classRecord(4, "Hijo", {{"letra", 0, {3}, {0xC3, 0xA9}}, {"precio", 0, {5}, Bytes().str("1.5")}})
-        .u8(16)
-        .i32(5)
-        .i32(4)
-        .u8(9)
-        .i32(4)
-        .u8(13)
-        .u8(2)
-        .u8(1)
-        .i32(9)
-        .i32(4)
-        .u8(0x41)
-        .str("2")
-        .u8(17)
-        .i32(6)
-        .i32(2)
-        .u8(6)
-        .i32(10)
-        .str("uno")
-        .u8(14)
-        .i32(1)
-        .u8(7)
-        .i32(11)
-        .u8(0)
-        .i32(1)
-        .i32(2)
-        .u8(0)
-        .u8(7)
-        .raw({1, 0, 2, 0})
-        .end();
+    Bytes b;
+    b.header().library(2, "Lib");
+    b.classRecord(1, "Nido",
+                  {
+                      {"nombre", 1, {}, Bytes().u8(6).i32(3).str("Zibu")},
+                      {"hijo", 4, Bytes().str("Hijo").i32(2), Bytes().u8(9).i32(4)},
+                      {"caja", 2, {}, Bytes().u8(8).u8(6).i32(0).i32(0x3FF00000)},
+                      {"objetos", 5, {}, Bytes().u8(9).i32(5)},
+                      {"textos", 6, {}, Bytes().u8(9).i32(6)},
+                      {"version", 3, Bytes().str("System.Version"),
+                       Bytes().classRecord(8, "System.Version", {{"_Major", 0, {8}, le32(1)}}, -1)},
+                  });
+    b.classRecord(4, "Hijo", {{"letra", 0, {3}, {0xC3, 0xA9}}, {"precio", 0, {5}, Bytes().str("1.5")}});
+    b.u8(16).i32(5).i32(4).u8(9).i32(4).u8(13).u8(2).u8(1).i32(9).i32(4).u8(0x41).str("2");
+    b.u8(17).i32(6).i32(2).u8(6).i32(10).str("uno").u8(14).i32(1);
+    b.u8(7).i32(11).u8(0).i32(1).i32(2).u8(0).u8(7).raw({1, 0, 2, 0});
+    return b.end();
 }
 
 std::vector<std::uint8_t> nested() {
@@ -134,13 +99,16 @@ int main(int argc, char** argv) {
     empty.zibuSkins = empty.zibuAccesorio1 = empty.zibuAccesorio2 = empty.zibuAccesorio3 =
         std::vector<bool>{};
     empty.cantidadAlimentos = std::vector<std::int32_t>{};
-    const std::vector<Field> intSkins = {
-        {"zibuSkins", 7, {8}, Bytes().u8(9).i32(3)},
-        {"zibuAccesorio1", 7, {1}, {10}},
-        {"zibuAccesorio2", 7, {1}, {10}},
-        {"zibuAccesorio3", 7, {1}, {10}},
-        {"cantidadAlimentos", 7, {8}, {10}},
-    };
+    Bytes intSkins;
+    intSkins.header().library(2, "L").classRecord(1, "DatosTienda",
+                                                  {
+                                                      {"zibuSkins", 7, {8}, Bytes().u8(9).i32(3)},
+                                                      {"zibuAccesorio1", 7, {1}, {10}},
+                                                      {"zibuAccesorio2", 7, {1}, {10}},
+                                                      {"zibuAccesorio3", 7, {1}, {10}},
+                                                      {"cantidadAlimentos", 7, {8}, {10}},
+                                                  });
+    intSkins.u8(15).i32(3).i32(1).u8(8).i32(1).end();
 
     const struct {
         const char* name;
@@ -158,16 +126,7 @@ int main(int argc, char** argv) {
         {"near-referencia-colgante.zibu", dangling},
         {"near-sin-tipos.bin",
          Bytes().header().library(2, "Lib").u8(3).i32(1).str("DatosJugador").i32(0).i32(2).end()},
-        {"near-tienda-enteros.zibu", Bytes()
-                                         .header()
-                                         .library(2, "L")
-                                         .classRecord(1, "DatosTienda", intSkins)
-                                         .u8(15)
-                                         .i32(3)
-                                         .i32(1)
-                                         .u8(8)
-                                         .i32(1)
-                                         .end()},
+        {"near-tienda-enteros.zibu", intSkins},
     };
     for (const auto& seed : seeds) {
         if (!save(folder, seed.name, seed.bytes)) {

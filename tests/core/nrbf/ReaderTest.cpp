@@ -17,64 +17,32 @@ using testing::le32;
 // primitives, object and string arrays with null runs, and a binary array.
 std::vector<std::uint8_t> richStream() {
     const std::vector<Field> version = {{"_Major", 0, {8}, le32(1)}, {"_Minor", 0, {8}, le32(2)}};
-    Bytes hijo;
-    hijo.classRecord(4, "Hijo", {{"edad", 0, {8}, le32(3)}}, 8);
-    return Bytes()
-        .header()
-        .library(2, "Lib")
-        .classRecord(1, "Nido",
-                     {
-                         {"nombre", 1, {}, Bytes().u8(6).i32(3).str("Zibu")},
-                         {"alias", 1, {}, Bytes().u8(9).i32(3)},
-                         {"hijo", 4, Bytes().str("Hijo").i32(8), Bytes().u8(9).i32(4)},
-                         {"caja", 2, {}, Bytes().u8(8).u8(9).i32(-5).i32(-1)},
-                         {"objetos", 5, {}, Bytes().u8(9).i32(5)},
-                         {"textos", 6, {}, Bytes().u8(9).i32(6)},
-                         {"cortos", 7, {7}, Bytes().u8(9).i32(7)},
-                         {"version", 3, Bytes().str("System.Version"),
-                          Bytes().classRecord(13, "System.Version", version, -1)},
-                         {"vacio", 2, {}, {10}},
-                     })
-        .library(8, "Otra")
-        .append(hijo.bytes())
-        .u8(1)
-        .i32(9)
-        .i32(4)
-        .i32(4)  // another Hijo through the metadata of id 4
-        .u8(16)
-        .i32(5)
-        .i32(6)  // object array of 6
-        .u8(9)
-        .i32(9)
-        .u8(13)
-        .u8(2)
-        .u8(8)
-        .u8(1)
-        .u8(1)
-        .u8(1)
-        .i32(11)
-        .i32(4)
-        .i32(5)
-        .u8(14)
-        .i32(1)
-        .u8(17)
-        .i32(6)
-        .i32(3)  // string array of 3
-        .u8(6)
-        .i32(12)
-        .str("uno")
-        .u8(10)
-        .u8(9)
-        .i32(3)
-        .u8(7)
-        .i32(7)
-        .u8(0)
-        .i32(1)
-        .i32(2)
-        .u8(0)
-        .u8(7)  // single binary array of 2 Int16
-        .raw({0xFE, 0xFF, 0x05, 0x00})
-        .end();
+    Bytes b;
+    b.header().library(2, "Lib");
+    b.classRecord(1, "Nido",
+                  {
+                      {"nombre", 1, {}, Bytes().u8(6).i32(3).str("Zibu")},
+                      {"alias", 1, {}, Bytes().u8(9).i32(3)},
+                      {"hijo", 4, Bytes().str("Hijo").i32(8), Bytes().u8(9).i32(4)},
+                      {"caja", 2, {}, Bytes().u8(8).u8(9).i32(-5).i32(-1)},
+                      {"objetos", 5, {}, Bytes().u8(9).i32(5)},
+                      {"textos", 6, {}, Bytes().u8(9).i32(6)},
+                      {"cortos", 7, {7}, Bytes().u8(9).i32(7)},
+                      {"version", 3, Bytes().str("System.Version"),
+                       Bytes().classRecord(13, "System.Version", version, -1)},
+                      {"vacio", 2, {}, {10}},
+                  });
+    b.library(8, "Otra");
+    b.classRecord(4, "Hijo", {{"edad", 0, {8}, le32(3)}}, 8);
+    b.u8(1).i32(9).i32(4).i32(4);  // another Hijo through the metadata of id 4
+    // Object array of 6: a reference, a run of 2 nulls, a boxed boolean, a Hijo written inline, 1 null.
+    b.u8(16).i32(5).i32(6);
+    b.u8(9).i32(9).u8(13).u8(2).u8(8).u8(1).u8(1).u8(1).i32(11).i32(4).i32(5).u8(14).i32(1);
+    // String array of 3: a new string, a null, the first string again.
+    b.u8(17).i32(6).i32(3).u8(6).i32(12).str("uno").u8(10).u8(9).i32(3);
+    // Single-dimension binary array of 2 Int16.
+    b.u8(7).i32(7).u8(0).i32(1).i32(2).u8(0).u8(7).raw({0xFE, 0xFF, 0x05, 0x00});
+    return b.end();
 }
 
 TEST(NrbfReader, DecodesObjectGraphsAsDotNetWritesThem) {

@@ -34,44 +34,18 @@ TEST(NrbfWriter, SharedArrayIsWrittenOnceAndNullArrayTakesNoId) {
                                   {"e", Primitive::of(PrimitiveType::Int16, 0xFFFE)},
                               }};
 
-    const std::vector<std::uint8_t> expected = Bytes()
-                                                   .header()
-                                                   .library(2, "Lib")
-                                                   .u8(5)
-                                                   .i32(1)
-                                                   .str("Nido")
-                                                   .i32(5)
-                                                   .str("a")
-                                                   .str("b")
-                                                   .str("c")
-                                                   .str("d")
-                                                   .str("e")
-                                                   .raw({7, 7, 7, 7, 0})
-                                                   .raw({8, 8, 8, 1, 7})
-                                                   .i32(2)
-                                                   .u8(9)
-                                                   .i32(3)
-                                                   .u8(10)
-                                                   .u8(9)
-                                                   .i32(3)
-                                                   .u8(9)
-                                                   .i32(4)
-                                                   .raw({0xFE, 0xFF})
-                                                   .u8(15)
-                                                   .i32(3)
-                                                   .i32(2)
-                                                   .u8(8)
-                                                   .i32(7)
-                                                   .i32(-8)
-                                                   .u8(15)
-                                                   .i32(4)
-                                                   .i32(2)
-                                                   .u8(1)
-                                                   .raw({1, 0})
-                                                   .end();
+    Bytes expected;
+    expected.header().library(2, "Lib");
+    expected.u8(5).i32(1).str("Nido").i32(5).str("a").str("b").str("c").str("d").str("e");
+    expected.raw({7, 7, 7, 7, 0}).raw({8, 8, 8, 1, 7}).i32(2);
+    // a and c share id 3; b is null and takes no id, so d gets 4.
+    expected.u8(9).i32(3).u8(10).u8(9).i32(3).u8(9).i32(4).raw({0xFE, 0xFF});
+    expected.u8(15).i32(3).i32(2).u8(8).i32(7).i32(-8);
+    expected.u8(15).i32(4).i32(2).u8(1).raw({1, 0});
+    expected.end();
     const auto written = writeStream(object);
     ASSERT_TRUE(written) << written.error;
-    EXPECT_EQ(*written.value, expected);
+    EXPECT_EQ(*written.value, expected.bytes());
 }
 
 TEST(NrbfWriter, EveryPrimitiveTypeSurvivesAReadBack) {

@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <functional>
+#include <algorithm>
 
 #include "core/records/DatosJugador.hpp"
 #include "core/records/DatosTienda.hpp"
@@ -37,7 +37,7 @@ DatosTienda ejemploTienda() {
     return datos;
 }
 
-// Where things sit in the worked example's file.
+// Where things sit in the worked example's file (its library name has a one-byte length prefix).
 struct Layout {
     Layout() {
         classStart = 17 + 6 + kLibreriaRegistros.size();
@@ -67,13 +67,12 @@ File withLibraryLengthPrefix(File file, std::initializer_list<std::uint8_t> leng
     return file;
 }
 
-Field& member(std::vector<Field>& fields, std::string_view name) {
-    return *std::find_if(fields.begin(), fields.end(), [&](const Field& f) { return f.name == name; });
-}
-
-std::vector<Field> jugadorWith(const std::function<void(std::vector<Field>&)>& change) {
+// The example's members with one of them replaced.
+std::vector<Field> jugadorWith(Field replacement) {
     std::vector<Field> fields = jugadorFields();
-    change(fields);
+    for (Field& field : fields) {
+        if (field.name == replacement.name) field = replacement;
+    }
     return fields;
 }
 
@@ -82,13 +81,19 @@ TEST(RecordReaders, RejectMalformedFilesWithAClearError) {
     const std::string at = " at offset ";
     const auto boolLunas = Bytes().u8(15).i32(3).i32(2).u8(1).raw({1, 0});
     const auto claseComoLunas = Bytes().classRecord(3, "Otra", {});
-    const std::vector<Field> tiendaConSkinsEnteros = {
-        {"zibuSkins", 7, {8}, Bytes().u8(9).i32(3)},
-        {"zibuAccesorio1", 7, {1}, {10}},
-        {"zibuAccesorio2", 7, {1}, {10}},
-        {"zibuAccesorio3", 7, {1}, {10}},
-        {"cantidadAlimentos", 7, {8}, {10}},
-    };
+    std::vector<Field> sinDormir = jugadorFields();
+    sinDormir.pop_back();
+    Bytes tiendaConSkinsEnteros;
+    tiendaConSkinsEnteros.header().library(2, "L").classRecord(
+        1, "DatosTienda",
+        {
+            {"zibuSkins", 7, {8}, Bytes().u8(9).i32(3)},
+            {"zibuAccesorio1", 7, {1}, {10}},
+            {"zibuAccesorio2", 7, {1}, {10}},
+            {"zibuAccesorio3", 7, {1}, {10}},
+            {"cantidadAlimentos", 7, {8}, {10}},
+        });
+    tiendaConSkinsEnteros.u8(15).i32(3).i32(1).u8(8).i32(1).end();
 
     const struct {
         const char* name;
@@ -132,32 +137,20 @@ TEST(RecordReaders, RejectMalformedFilesWithAClearError) {
         {"root that is missing", Lector::Jugador, patched(l.file, 1, {77}), "root object id 77"},
         {"another class", Lector::Jugador, escribirDatosTienda(ejemploTienda()),
          "expected class DatosJugador, found DatosTienda"},
-        {"Int64 health", Lector::Jugador, jugadorFile(jugadorWith([](auto& f) {
-             member(f, "zibuSalud") = {"zibuSalud", 0, {9}, Bytes().i32(1).i32(0)};
-         })),
+        {"Int64 health", Lector::Jugador,
+         jugadorFile(jugadorWith({"zibuSalud", 0, {9}, Bytes().i32(1).i32(0)})),
          "member zibuSalud: expected a value of type Int32, found a value of type Int64"},
-        {"string health", Lector::Jugador, jugadorFile(jugadorWith([](auto& f) {
-             member(f, "zibuSalud") = {"zibuSalud", 1, {}, Bytes().u8(6).i32(8).str("100")};
-         })),
+        {"string health", Lector::Jugador,
+         jugadorFile(jugadorWith({"zibuSalud", 1, {}, Bytes().u8(6).i32(8).str("100")})),
          "member zibuSalud: expected a value of type Int32, found a reference to a string"},
         {"boolean moons", Lector::Jugador,
-         jugadorFile(jugadorWith([](auto& f) { member(f, "zibuLunas").info = {1}; }), boolLunas),
+         jugadorFile(jugadorWith({"zibuLunas", 7, {1}, Bytes().u8(9).i32(3)}), boolLunas),
          "member zibuLunas: expected an array of Int32 or null, found a reference to an array of Boolean"},
         {"moons that are a class object", Lector::Jugador, jugadorFile(jugadorFields(), claseComoLunas),
          "member zibuLunas: expected an array of Int32 or null, found a reference to a class object Otra"},
-        {"missing member", Lector::Jugador, jugadorFile(jugadorWith([](auto& f) { f.pop_back(); })),
+        {"missing member", Lector::Jugador, jugadorFile(sinDormir),
          "missing member dormir in class DatosJugador"},
-        {"Int32 skins", Lector::Tienda,
-         Bytes()
-             .header()
-             .library(2, "L")
-             .classRecord(1, "DatosTienda", tiendaConSkinsEnteros)
-             .u8(15)
-             .i32(3)
-             .i32(1)
-             .u8(8)
-             .i32(1)
-             .end(),
+        {"Int32 skins", Lector::Tienda, tiendaConSkinsEnteros,
          "member zibuSkins: expected an array of Boolean or null, found a reference to an array of Int32"},
     };
     for (const auto& c : cases) {

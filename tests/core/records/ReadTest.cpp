@@ -84,28 +84,18 @@ TEST(LeerDatosJugador, AcceptsVariationsOfTheLayout) {
     senuelo[4].value = {10};
     Bytes valores;
     for (const Field& field : jugadorFields()) valores.append(field.value);
-    const std::vector<std::uint8_t> conClaseRepetida = Bytes()
-                                                           .header(2)
-                                                           .library(2, kLibreriaRegistros)
-                                                           .classRecord(1, "DatosJugador", senuelo)
-                                                           .u8(1)
-                                                           .i32(2)
-                                                           .i32(1)
-                                                           .append(valores.bytes())
-                                                           .append(lunasArray().bytes())
-                                                           .end();
+    Bytes conClaseRepetida;
+    conClaseRepetida.header(2).library(2, kLibreriaRegistros).classRecord(1, "DatosJugador", senuelo);
+    conClaseRepetida.u8(1).i32(2).i32(1).append(valores.bytes()).append(lunasArray().bytes()).end();
 
     // Library records inside a member value, between arrays, and after the class that uses them.
     std::vector<Field> conLibreria = jugadorFields();
     conLibreria[4].value = Bytes().library(9, "Otra").u8(9).i32(3);
     Bytes despues;
     despues.library(10, "Mas").append(lunasArray().bytes()).library(11, "Fin");
-    const std::vector<std::uint8_t> libreriaTardia = Bytes()
-                                                         .header()
-                                                         .classRecord(1, "DatosJugador", jugadorFields())
-                                                         .library(2, "Tardia")
-                                                         .append(lunasArray().bytes())
-                                                         .end();
+    Bytes libreriaTardia;
+    libreriaTardia.header().classRecord(1, "DatosJugador", jugadorFields()).library(2, "Tardia");
+    libreriaTardia.append(lunasArray().bytes()).end();
 
     const struct {
         const char* name;
