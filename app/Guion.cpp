@@ -6,6 +6,7 @@
 
 #include "platform/runtime/Engine.hpp"
 #include "platform/services/Files.hpp"
+#include "platform/ui/UISystem.hpp"
 
 namespace zibu::app {
 
@@ -196,10 +197,22 @@ void Reproductor::ejecutar(rt::Engine& engine, const Paso& p) {
                     " step at t=" + std::to_string(p.t) + "; skipped");
         return false;
     };
+    auto& ui = engine.subsystem<rt::UISystem>();
     switch (p.tipo) {
         case TipoPaso::Click:
         case TipoPaso::Press:
-        case TipoPaso::Release:
+        case TipoPaso::Release: {
+            if (!existe(p.control)) return;
+            rt::SceneObject* control = ui.findControl(p.control);
+            // A hidden or unusable control ignores the step, as a finger would find nothing there.
+            const bool hecho = p.tipo == TipoPaso::Click   ? ui.click(*control)
+                               : p.tipo == TipoPaso::Press ? ui.press(*control)
+                                                           : ui.release(*control);
+            if (!hecho)
+                log.info(std::string("script: '") + p.control + "' is hidden or not usable; the " +
+                         nombrePaso(p.tipo) + " step at t=" + std::to_string(p.t) + " did nothing");
+            return;
+        }
         case TipoPaso::Tap:
             if (!existe(p.control)) return;
             break;

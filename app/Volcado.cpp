@@ -2,6 +2,7 @@
 
 #include "core/ControladorChZibu.hpp"
 #include "core/ControladorTiendaItems.hpp"
+#include "platform/audio/Audio.hpp"
 #include "platform/runtime/Engine.hpp"
 
 namespace zibu::app {
@@ -74,6 +75,9 @@ json volcado(rt::Engine& engine) {
     auto* t = escena ? escena->findFirst<ControladorTiendaItems>() : nullptr;
     d["inventory"] = t ? inventario(*t) : json(nullptr);
     d["settings"] = ajustes(engine.settings());
+    d["mixer"] = json::object();
+    if (auto* audio = engine.findSubsystem<rt::AudioSystem>())
+        for (const auto& [k, v] : audio->mixer().parameters()) d["mixer"][k] = v;
     d["log"] = json::array();
     for (const auto& l : engine.log().lines()) d["log"].push_back(l);
     d["logDropped"] = engine.log().dropped();

@@ -1,14 +1,26 @@
 #include "home/ControladorUIMenuPrincipal.hpp"
 
+#include <algorithm>
+
 #include "core/ControladorChZibu.hpp"
 #include "core/ControladorTiendaItems.hpp"
+#include "home/ControladorSonidoPrincipal.hpp"
+#include "pet/ChZibuMirarGirar.hpp"
 #include "platform/runtime/Engine.hpp"
 
 namespace zibu {
 
+namespace {
+void mostrar(rt::SceneObject* o, bool on) {
+    if (o) o->setActive(on);
+}
+}  // namespace
+
 void ControladorUIMenuPrincipal::start() {
+    chZibuMirarGirar = scene().findFirst<ChZibuMirarGirar>();
     controladorChZibu = scene().findFirst<ControladorChZibu>();
     controladorTiendaItems = scene().findFirst<ControladorTiendaItems>();
+    controladorSonidoPrincipal = scene().findFirst<ControladorSonidoPrincipal>();
     if (!controladorChZibu) {
         engine().log().error("ControladorUIMenuPrincipal: la escena no tiene ControladorChZibu");
         return;
@@ -17,6 +29,95 @@ void ControladorUIMenuPrincipal::start() {
     startRoutine("ReducirEstamina", ReducirEstamina());
     startRoutine("AumentarSaludEstamina", AumentarSaludEstamina());
     engine().clock().timeScale = 1.0;
+}
+
+void ControladorUIMenuPrincipal::update() {
+    if (!controladorChZibu) return;
+    const auto& z = *controladorChZibu;
+    const bool cansado = z.zibuEstamina <= 10 && !z.dormir;
+    mostrar(menuPrincipalAbajo, z.zibuMuerte || cansado);
+    mostrar(resurreccion, z.zibuMuerte);
+    mostrar(dormir, !z.zibuMuerte && cansado);
+}
+
+void ControladorUIMenuPrincipal::paneles(std::initializer_list<Panel> mostrados) {
+    rt::SceneObject* todos[kPaneles] = {interfazMenuPrincipal,    interfazMenuInfo,     interfazMenuTienda,
+                                        interfazSubMenuAlimentos, botonCerrarAlimentos, interfazMenuJuegos,
+                                        interfazModoFoto,         interfazResurrecion};
+    for (int i = 0; i < kPaneles; ++i)
+        mostrar(todos[i],
+                std::find(mostrados.begin(), mostrados.end(), static_cast<Panel>(i)) != mostrados.end());
+}
+
+void ControladorUIMenuPrincipal::sonidoMenu() {
+    if (controladorSonidoPrincipal) controladorSonidoPrincipal->PlayUIMenu();
+}
+
+void ControladorUIMenuPrincipal::BotonCerrarGeneral() {
+    if (controladorSonidoPrincipal) controladorSonidoPrincipal->PlayUICerrar();
+    paneles({Principal});
+}
+
+void ControladorUIMenuPrincipal::BotonInfo() {
+    sonidoMenu();
+    paneles({Info});
+}
+
+void ControladorUIMenuPrincipal::BotonTienda() {
+    sonidoMenu();
+    paneles({Tienda});
+}
+
+void ControladorUIMenuPrincipal::BotonMenuJuegos() {
+    sonidoMenu();
+    paneles({Juegos});
+}
+
+void ControladorUIMenuPrincipal::BotonModoFoto() {
+    sonidoMenu();
+    paneles({Foto});
+}
+
+void ControladorUIMenuPrincipal::BotonResurreccion() {
+    sonidoMenu();
+    paneles({Resurreccion});
+}
+
+void ControladorUIMenuPrincipal::BotonSubMenuAlimentos() {
+    sonidoMenu();
+    if (chZibuMirarGirar) chZibuMirarGirar->RegresarZibu(true);
+    if (controladorTiendaItems) {
+        for (std::int32_t c : controladorTiendaItems->cantidadAlimentos) {
+            if (c != 0) {
+                paneles({Alimentos, CerrarAlimentos});
+                return;
+            }
+        }
+    }
+    // Nothing to eat: straight to the food section of the shop.
+    BotonTienda();
+    MenuTiendaBotonSeccionAlimentos();
+}
+
+void ControladorUIMenuPrincipal::MenuTiendaBotonSeccionAlimentos() {
+    mostrar(seccionSkins, false);
+    mostrar(seccionAcc1, false);
+    mostrar(seccionAcc2, false);
+    mostrar(seccionAcc3, false);
+    mostrar(seccionAlimentos, true);
+    mostrar(previewSkins, false);
+    mostrar(previewAccesorios, false);
+    mostrar(accesorios1, false);
+    mostrar(accesorios2, false);
+    mostrar(accesorios3, false);
+    mostrar(previewAlimentos, true);
+}
+
+void ControladorUIMenuPrincipal::BotonDormir() {
+    sonidoMenu();
+    mostrar(dormir, false);
+    // Not saved here: the next feeding step saves it.
+    if (controladorChZibu) controladorChZibu->dormir = true;
 }
 
 rt::Routine ControladorUIMenuPrincipal::DescontarAlimentacion() {

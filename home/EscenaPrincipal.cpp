@@ -3,9 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include "core/ControladorChZibu.hpp"
-#include "core/ControladorResetearAjustes.hpp"
 #include "core/ControladorTiendaItems.hpp"
-#include "home/ControladorUIMenuPrincipal.hpp"
+#include "home/InterfazPrincipal.hpp"
+#include "pet/ChZibuMirarGirar.hpp"
 #include "platform/runtime/Engine.hpp"
 #include "platform/services/Content.hpp"
 #include "scenes/EscenasInicio.hpp"
@@ -124,11 +124,12 @@ void construirEscenaPrincipal(rt::Scene& escena) {
     auto& zibu = escena.createObject("Zibu");
     zibu.setTag("Player");
     nuevo.aplicar(zibu.addComponent<ControladorChZibu>(), ControladorChZibu::IdiomaDelSistema());
+    zibu.addComponent<ChZibuMirarGirar>();
 
     nuevo.aplicar(escena.createObject("ControladorTiendaItems").addComponent<ControladorTiendaItems>());
 
-    escena.createObject("ControladorUIMenuPrincipal").addComponent<ControladorUIMenuPrincipal>();
-    escena.createObject("ControladorResetearAjustes").addComponent<ControladorResetearAjustes>();
+    construirSonidoPrincipal(escena, rt::loadContent(carpeta, "sonidos_principal.json"));
+    construirInterfazPrincipal(escena, rt::loadContent(carpeta, "textos_principal.json"));
 }
 
 void registrarEscenaPrincipal(rt::Engine& engine) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include "app/Juego.hpp"
@@ -106,6 +107,50 @@ TEST_F(HeadlessRunTest, AScriptStepNamingNoObjectIsLoggedAndSkipped) {
     EXPECT_NE(std::find(lines.begin(), lines.end(),
                         "script: no scene object named 'Nadie' for the click step at t=0.500000; skipped"),
               lines.end());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HeadlessRunTest, AScriptedResurrectionIsPaidAndReachesTheSaveWithTheNextFeedingStep) {
+    DatosJugador dead;
+    dead.zibuSalud = 0;
+    dead.zibuAlimentacion = 0;
+    dead.zibuEstamina = 50;
+    dead.zibuDinero = 7;
+    dead.zibuLunas = std::vector<std::int32_t>{0, 5, 9, 9, 0, 1};
+    ASSERT_FALSE(rt::writeFileAtomic(dir.path() / "player.zibu", escribirDatosJugador(dead)));
+    ASSERT_FALSE(rt::writeFileAtomic(dir.path() / "s.json", std::string_view(R"([
+        {"t": 1, "click": "BotonResurreccion"},
+        {"t": 2, "press": "ClicComprar1"},
+        {"t": 3, "release": "ClicComprar1"}
+    ])")));
+    auto d = run({"--scene", "Principal", "--seconds", "21", "--script", (dir.path() / "s.json").string()});
+    auto saved = leerDatosJugador(rt::readFileLimited(dir.path() / "player.zibu", 4096).bytes);
+    ASSERT_TRUE(saved.datos) << saved.error;
+    EXPECT_EQ(saved.datos->zibuSalud, 15);
+    EXPECT_EQ(saved.datos->zibuAlimentacion, 29);  // the 30 of the resurrection less the step's one
+    EXPECT_EQ(saved.datos->zibuDinero, 4);
+    EXPECT_EQ(*saved.datos->zibuLunas, (std::vector<std::int32_t>{0, 5, 5, 9, 0, 1}));
+    std::map<std::string, json> byName;
+    for (const auto& o : d["objects"]) byName[o["name"]] = o;
+    EXPECT_EQ(byName["interfazMenuPrincipal"]["activeInHierarchy"], true);
+    EXPECT_EQ(byName["interfazResurrecion"]["activeInHierarchy"], false);
+    EXPECT_EQ(byName["audioMusica"]["audio"]["clip"], "clipMusica1");
+    EXPECT_NEAR(d["mixer"]["musica"].get<double>(), -6.0206, 1e-3);
+}
+
+TEST_F(HeadlessRunTest, AClickOnAHiddenControlDoesNothing) {
+    ASSERT_FALSE(rt::writeFileAtomic(dir.path() / "s.json",
+                                     std::string_view(R"([{"t": 0.5, "click": "IdiomaSiguiente"}])")));
+    auto d = run({"--scene", "Principal", "--seconds", "1", "--script", (dir.path() / "s.json").string()});
+    std::vector<std::string> lines = d["log"];
+    EXPECT_NE(
+        std::find(
+            lines.begin(), lines.end(),
+            "script: 'IdiomaSiguiente' is hidden or not usable; the click step at t=0.500000 did nothing"),
+        lines.end());
 }
 
 }  // namespace

@@ -1,0 +1,51 @@
+#pragma once
+#include <functional>
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "platform/runtime/Scene.hpp"
+#include "platform/ui/Widgets.hpp"
+
+namespace zibu {
+
+// Small helpers that build the home scene's interface objects; captions come from a table of
+// [Spanish, English] texts by key.
+class ConstructorUI {
+  public:
+    ConstructorUI(rt::Scene& escena, nlohmann::json textos) : escena_(escena), textos_(std::move(textos)) {}
+
+    // Placement: anchored at `anchor` (fractions of the parent), offset in canvas units, sized.
+    static rt::RectUI en(glm::vec2 anchor, glm::vec2 offset, glm::vec2 size);
+    static rt::RectUI lleno() { return rt::RectUI::stretch(); }
+
+    rt::SceneObject& canvas(const std::string& nombre);
+    // A container; with a colour it is drawn and blocks the pointer.
+    rt::SceneObject& panel(rt::SceneObject& padre, const std::string& nombre, const rt::RectUI& r,
+                           std::optional<glm::vec4> color = std::nullopt);
+    rt::Button& boton(rt::SceneObject& padre, const std::string& nombre, const rt::RectUI& r,
+                      std::function<void()> alClic, const std::string& clave = "", glm::vec4 color = kBoton);
+    rt::Text& etiqueta(rt::SceneObject& padre, const std::string& nombre, const rt::RectUI& r,
+                       std::string texto, float tamano = 40.0f, glm::vec4 color = kTexto);
+    // A label whose text is the caption of `clave` in the pet's language.
+    rt::Text& rotulo(rt::SceneObject& padre, const std::string& nombre, const rt::RectUI& r,
+                     const std::string& clave, float tamano = 40.0f, glm::vec4 color = kTexto);
+    rt::Image& imagen(rt::SceneObject& padre, const std::string& nombre, const rt::RectUI& r, glm::vec4 color,
+                      const std::string& sprite = "");
+    // A bar: a dark track and a filled picture inside it, returned.
+    rt::Image& barra(rt::SceneObject& padre, const std::string& nombre, const rt::RectUI& r, glm::vec4 color);
+    rt::Slider& deslizador(rt::SceneObject& padre, const std::string& nombre, const rt::RectUI& r, float min,
+                           float max);
+
+    static constexpr glm::vec4 kBoton{0.98f, 0.72f, 0.36f, 1.0f};
+    static constexpr glm::vec4 kTexto{0.22f, 0.16f, 0.28f, 1.0f};
+    static constexpr glm::vec4 kPanel{1.0f, 0.97f, 0.92f, 0.96f};
+
+  private:
+    std::vector<std::string> caption(const std::string& clave) const;
+    rt::Scene& escena_;
+    nlohmann::json textos_;
+};
+
+}  // namespace zibu

@@ -1,0 +1,42 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include "core/ControladorChZibu.hpp"
+#include "core/ControladorTiendaItems.hpp"
+#include "home/ControladorSonidoPrincipal.hpp"
+#include "home/EscenaPrincipal.hpp"
+#include "platform/ui/UISystem.hpp"
+#include "tests/support/EngineFixture.hpp"
+
+namespace zibu::test {
+
+// The real home scene, loaded and run for one frame so that every component has started.
+class HomeFixture : public EngineFixture {
+  protected:
+    void loadHome() {
+        registrarEscenaPrincipal(*engine);
+        ASSERT_TRUE(engine->loadInitialScene("Principal"));
+        frames(1);
+        log.clear();
+    }
+    template <class T>
+    T& get() {
+        T* c = engine->activeScene()->findFirst<T>();
+        EXPECT_NE(c, nullptr);
+        return *c;
+    }
+    ControladorChZibu& zibu() { return get<ControladorChZibu>(); }
+    rt::UISystem& ui() { return engine->subsystem<rt::UISystem>(); }
+    rt::SceneObject& obj(const std::string& name) {
+        auto* o = ui().findControl(name);
+        EXPECT_NE(o, nullptr) << name;
+        return *o;
+    }
+    bool shown(const std::string& name) { return obj(name).activeInHierarchy(); }
+    bool click(const std::string& name) { return ui().click(obj(name)); }
+    std::string text(const std::string& name) { return obj(name).getComponent<rt::Text>()->text; }
+    // The clip last started on the interface channel.
+    std::string interfaceClip() { return get<ControladorSonidoPrincipal>().audioInterfaz->lastClip(); }
+};
+
+}  // namespace zibu::test
