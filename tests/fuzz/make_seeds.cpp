@@ -14,12 +14,12 @@
 
 namespace {
 
-using zibu::testing::Bytes;
-using zibu::testing::Field;
-using zibu::testing::jugadorFields;
-using zibu::testing::jugadorFile;
-using zibu::testing::le32;
-using zibu::testing::lunasArray;
+using zibu::fixture::Bytes;
+using zibu::fixture::Field;
+using zibu::fixture::jugadorFields;
+using zibu::fixture::jugadorFile;
+using zibu::fixture::le32;
+using zibu::fixture::lunasArray;
 
 bool save(const std::filesystem::path& folder, const std::string& name,
           const std::vector<std::uint8_t>& bytes) {
@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path folder = argv[1];
     std::filesystem::create_directories(folder);
 
-    const auto jugador = zibu::escribirDatosJugador(zibu::testing::ejemploJugador());
+    const auto jugador = zibu::escribirDatosJugador(zibu::fixture::ejemploJugador());
     std::vector<std::uint8_t> truncated(jugador.begin(), jugador.end() - 9);
     std::vector<std::uint8_t> dangling = jugadorFile(jugadorFields(), Bytes());
     zibu::DatosTienda empty;

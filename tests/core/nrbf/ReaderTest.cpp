@@ -7,10 +7,10 @@
 namespace zibu::nrbf {
 namespace {
 
-using testing::Bytes;
-using testing::Field;
+using fixture::Bytes;
+using fixture::Field;
+using fixture::le32;
 using ::testing::HasSubstr;
-using testing::le32;
 
 // Records the game's own files never hold but other writers do: strings shared by reference, objects
 // written later than their references, a second library, classes repeated by id, system classes, boxed

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace zibu::nrbf::testing {
+namespace zibu::nrbf::fixture {
 
 inline std::vector<std::uint8_t> le32(std::int32_t value) {
     const auto bits = static_cast<std::uint32_t>(value);
@@ -31,12 +31,13 @@ class Bytes {
         bytes_.push_back(byte);
         return *this;
     }
+    // Byte by byte: g++ 12 at -O3 warns falsely (stringop-overflow) on range inserts into an empty vector.
     Bytes& raw(std::initializer_list<std::uint8_t> bytes) {
-        bytes_.insert(bytes_.end(), bytes);
+        for (const std::uint8_t byte : bytes) u8(byte);
         return *this;
     }
     Bytes& append(const std::vector<std::uint8_t>& bytes) {
-        bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
+        for (const std::uint8_t byte : bytes) u8(byte);
         return *this;
     }
     Bytes& i32(std::int32_t value) { return append(le32(value)); }
@@ -47,7 +48,7 @@ class Bytes {
             u8(static_cast<std::uint8_t>((length & 0x7F) | (length > 0x7F ? 0x80 : 0)));
             length >>= 7;
         } while (length != 0);
-        bytes_.insert(bytes_.end(), text.begin(), text.end());
+        for (const char c : text) u8(static_cast<std::uint8_t>(c));
         return *this;
     }
 
@@ -76,4 +77,4 @@ class Bytes {
     std::vector<std::uint8_t> bytes_;
 };
 
-}  // namespace zibu::nrbf::testing
+}  // namespace zibu::nrbf::fixture

@@ -11,7 +11,7 @@
 namespace zibu::nrbf {
 namespace {
 
-using testing::Bytes;
+using fixture::Bytes;
 using ::testing::HasSubstr;
 
 std::shared_ptr<const PrimitiveArray> int32Array(std::initializer_list<std::int32_t> values) {
@@ -48,6 +48,13 @@ TEST(NrbfWriter, SharedArrayIsWrittenOnceAndNullArrayTakesNoId) {
     EXPECT_EQ(*written.value, expected.bytes());
 }
 
+// Appended rather than `"v" + std::to_string(i)`, on which g++ 12 at -O3 warns falsely (restrict).
+std::string memberName(char prefix, std::size_t i) {
+    std::string name(1, prefix);
+    name += std::to_string(i);
+    return name;
+}
+
 TEST(NrbfWriter, EveryPrimitiveTypeSurvivesAReadBack) {
     const std::vector<Primitive> values = {
         Primitive::boolean(true),
@@ -71,11 +78,11 @@ TEST(NrbfWriter, EveryPrimitiveTypeSurvivesAReadBack) {
     };
     ClassToWrite object{"Todo", "Lib", {}};
     for (std::size_t i = 0; i < values.size(); ++i) {
-        object.members.push_back({"v" + std::to_string(i), values[i]});
+        object.members.push_back({memberName('v', i), values[i]});
         // The same value twice as an array, so arrays of every type are read back too.
         auto array =
             std::make_shared<const PrimitiveArray>(PrimitiveArray{values[i].type, {values[i], values[i]}});
-        object.members.push_back({"a" + std::to_string(i), ArrayMember{values[i].type, array}});
+        object.members.push_back({memberName('a', i), ArrayMember{values[i].type, array}});
     }
 
     const auto written = writeStream(object);
@@ -85,10 +92,10 @@ TEST(NrbfWriter, EveryPrimitiveTypeSurvivesAReadBack) {
     const ClassObject& root = read.value->root();
     for (std::size_t i = 0; i < values.size(); ++i) {
         SCOPED_TRACE(primitiveTypeName(values[i].type));
-        const Value* value = root.member("v" + std::to_string(i));
+        const Value* value = root.member(memberName('v', i));
         ASSERT_NE(value, nullptr);
         EXPECT_EQ(std::get<Primitive>(*value), values[i]);
-        const auto* array = read.value->resolveAs<PrimitiveArray>(*root.member("a" + std::to_string(i)));
+        const auto* array = read.value->resolveAs<PrimitiveArray>(*root.member(memberName('a', i)));
         ASSERT_NE(array, nullptr);
         EXPECT_EQ(array->entries, (std::vector<Primitive>{values[i], values[i]}));
     }

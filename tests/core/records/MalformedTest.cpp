@@ -10,12 +10,12 @@
 namespace zibu {
 namespace {
 
-using testing::Bytes;
-using testing::ejemploJugador;
-using testing::Field;
+using fixture::Bytes;
+using fixture::ejemploJugador;
+using fixture::Field;
+using fixture::jugadorFields;
+using fixture::jugadorFile;
 using ::testing::HasSubstr;
-using testing::jugadorFields;
-using testing::jugadorFile;
 using File = std::vector<std::uint8_t>;
 
 enum class Lector { Jugador, Tienda };

@@ -10,12 +10,12 @@
 namespace zibu {
 namespace {
 
-using testing::Bytes;
-using testing::ejemploJugador;
-using testing::Field;
-using testing::jugadorFields;
-using testing::jugadorFile;
-using testing::lunasArray;
+using fixture::Bytes;
+using fixture::ejemploJugador;
+using fixture::Field;
+using fixture::jugadorFields;
+using fixture::jugadorFile;
+using fixture::lunasArray;
 
 constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
 constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();

@@ -10,11 +10,11 @@
 #include "core/records/DatosJugador.hpp"
 #include "tests/core/nrbf/StreamBytes.hpp"
 
-namespace zibu::testing {
+namespace zibu::fixture {
 
-using nrbf::testing::Bytes;
-using nrbf::testing::Field;
-using nrbf::testing::le32;
+using nrbf::fixture::Bytes;
+using nrbf::fixture::Field;
+using nrbf::fixture::le32;
 
 // The worked example: all needs 100, 250 stars, moons (0, 3, 0, 1, 0, 0), language 1, skin 2.
 inline DatosJugador ejemploJugador() {
@@ -72,4 +72,4 @@ inline std::vector<std::uint8_t> jugadorFile(const std::vector<Field>& fields,
         .end();
 }
 
-}  // namespace zibu::testing
+}  // namespace zibu::fixture

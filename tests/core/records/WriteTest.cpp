@@ -7,8 +7,8 @@
 namespace zibu {
 namespace {
 
-using testing::Bytes;
-using testing::ejemploJugador;
+using fixture::Bytes;
+using fixture::ejemploJugador;
 
 Bytes headerAndLibrary() {
     Bytes file;
