@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <thread>
 
+#include "app/EscenaPrincipal.hpp"
 #include "app/Guion.hpp"
 #include "app/Volcado.hpp"
-#include "home/EscenaPrincipal.hpp"
 #include "platform/runtime/Engine.hpp"
 #include "platform/services/Content.hpp"
 #include "platform/services/Files.hpp"

@@ -1,12 +1,12 @@
 #include "home/ControladorModoFoto.hpp"
 
-#include "pet/ChZibuMirarGirar.hpp"
+#include "home/GiroMascota.hpp"
 #include "platform/runtime/Scene.hpp"
 
 namespace zibu {
 
 void ControladorModoFoto::start() {
-    chZibuMirarGirar = scene().findFirst<ChZibuMirarGirar>();
+    chZibuMirarGirar = scene().findFirst<GiroMascota>();
 }
 
 void ControladorModoFoto::ModoFotoBotonCerrar() {

@@ -3,13 +3,13 @@
 
 namespace zibu {
 
-class ChZibuMirarGirar;
+class GiroMascota;
 
 // Ends photo mode for the pet's look-and-turn component.
 class ControladorModoFoto : public rt::ComponentOf<ControladorModoFoto> {
   public:
     ZIBU_COMPONENT(ControladorModoFoto)
-    ChZibuMirarGirar* chZibuMirarGirar = nullptr;
+    GiroMascota* chZibuMirarGirar = nullptr;  // the pet's ChZibuMirarGirar
     void start() override;
     void ModoFotoBotonCerrar();
 };

@@ -5,7 +5,7 @@
 
 #include "core/ControladorChZibu.hpp"
 #include "home/ControladorSonidoPrincipal.hpp"
-#include "pet/ChZibuMirarGirar.hpp"
+#include "home/GiroMascota.hpp"
 #include "platform/runtime/Engine.hpp"
 
 namespace zibu {
@@ -29,7 +29,7 @@ std::string ControladorUIInfo::TextoBarra(float valor) {
 }
 
 void ControladorUIInfo::start() {
-    chZibuMirarGirar = scene().findFirst<ChZibuMirarGirar>();
+    chZibuMirarGirar = scene().findFirst<GiroMascota>();
     controladorChZibu = scene().findFirst<ControladorChZibu>();
     controladorSonidoPrincipal = scene().findFirst<ControladorSonidoPrincipal>();
     mostrarIdioma();

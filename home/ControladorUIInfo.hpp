@@ -7,7 +7,7 @@
 
 namespace zibu {
 
-class ChZibuMirarGirar;
+class GiroMascota;
 class ControladorChZibu;
 class ControladorSonidoPrincipal;
 
@@ -35,7 +35,7 @@ class ControladorUIInfo : public rt::ComponentOf<ControladorUIInfo> {
 
     std::array<std::string, 2> idiomas{"ESPANOL", "ENGLISH"};
 
-    ChZibuMirarGirar* chZibuMirarGirar = nullptr;
+    GiroMascota* chZibuMirarGirar = nullptr;  // the pet's ChZibuMirarGirar
     ControladorChZibu* controladorChZibu = nullptr;
     ControladorSonidoPrincipal* controladorSonidoPrincipal = nullptr;
 

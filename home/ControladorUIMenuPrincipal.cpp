@@ -5,7 +5,7 @@
 #include "core/ControladorChZibu.hpp"
 #include "core/ControladorTiendaItems.hpp"
 #include "home/ControladorSonidoPrincipal.hpp"
-#include "pet/ChZibuMirarGirar.hpp"
+#include "home/GiroMascota.hpp"
 #include "platform/runtime/Engine.hpp"
 
 namespace zibu {
@@ -17,7 +17,7 @@ void mostrar(rt::SceneObject* o, bool on) {
 }  // namespace
 
 void ControladorUIMenuPrincipal::start() {
-    chZibuMirarGirar = scene().findFirst<ChZibuMirarGirar>();
+    chZibuMirarGirar = scene().findFirst<GiroMascota>();
     controladorChZibu = scene().findFirst<ControladorChZibu>();
     controladorTiendaItems = scene().findFirst<ControladorTiendaItems>();
     controladorSonidoPrincipal = scene().findFirst<ControladorSonidoPrincipal>();

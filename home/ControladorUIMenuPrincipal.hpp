@@ -6,7 +6,7 @@ namespace zibu {
 namespace rt {
 class SceneObject;
 }
-class ChZibuMirarGirar;
+class GiroMascota;
 class ControladorChZibu;
 class ControladorTiendaItems;
 class ControladorSonidoPrincipal;
@@ -47,7 +47,7 @@ class ControladorUIMenuPrincipal : public rt::ComponentOf<ControladorUIMenuPrinc
     rt::SceneObject* dormir = nullptr;
     rt::SceneObject* resurreccion = nullptr;
 
-    ChZibuMirarGirar* chZibuMirarGirar = nullptr;
+    GiroMascota* chZibuMirarGirar = nullptr;  // the pet's ChZibuMirarGirar
     ControladorChZibu* controladorChZibu = nullptr;
     ControladorTiendaItems* controladorTiendaItems = nullptr;
     ControladorSonidoPrincipal* controladorSonidoPrincipal = nullptr;

@@ -5,7 +5,6 @@
 #include "core/ControladorChZibu.hpp"
 #include "core/ControladorTiendaItems.hpp"
 #include "home/InterfazPrincipal.hpp"
-#include "pet/ChZibuMirarGirar.hpp"
 #include "platform/runtime/Engine.hpp"
 #include "platform/services/Content.hpp"
 #include "scenes/EscenasInicio.hpp"
@@ -115,7 +114,7 @@ void NuevoJuego::aplicar(ControladorTiendaItems& t) const {
         t.cantidadAlimentos[i] = alimentosIniciales[i];
 }
 
-void construirEscenaPrincipal(rt::Scene& escena) {
+void construirPartePrincipal(rt::Scene& escena) {
     const auto& carpeta = escena.engine().contentFolder();
     const auto nuevo = NuevoJuego::leer(rt::loadContent(carpeta, "nuevo_juego.json"),
                                         rt::loadContent(carpeta, "catalogo.json"));
@@ -124,16 +123,11 @@ void construirEscenaPrincipal(rt::Scene& escena) {
     auto& zibu = escena.createObject("Zibu");
     zibu.setTag("Player");
     nuevo.aplicar(zibu.addComponent<ControladorChZibu>(), ControladorChZibu::IdiomaDelSistema());
-    zibu.addComponent<ChZibuMirarGirar>();
 
     nuevo.aplicar(escena.createObject("ControladorTiendaItems").addComponent<ControladorTiendaItems>());
 
     construirSonidoPrincipal(escena, rt::loadContent(carpeta, "sonidos_principal.json"));
     construirInterfazPrincipal(escena, rt::loadContent(carpeta, "textos_principal.json"));
-}
-
-void registrarEscenaPrincipal(rt::Engine& engine) {
-    engine.registerScene(kEscenaPrincipal, construirEscenaPrincipal);
 }
 
 }  // namespace zibu

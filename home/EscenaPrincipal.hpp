@@ -11,8 +11,6 @@ class Scene;
 class ControladorChZibu;
 class ControladorTiendaItems;
 
-inline constexpr const char* kEscenaPrincipal = "Principal";
-
 // The values a new game starts with, as the content gives them, checked when read.
 struct NuevoJuego {
     std::int32_t zibuSalud = 100, zibuAlimentacion = 100, zibuEstamina = 100, zibuDinero = 0;
@@ -30,7 +28,8 @@ struct NuevoJuego {
     void aplicar(ControladorTiendaItems& tienda) const;
 };
 
-void construirEscenaPrincipal(rt::Scene& escena);
-void registrarEscenaPrincipal(rt::Engine& engine);
+// The home scene's own part: the persistent controller, the pet state ("Zibu"), the inventory, the
+// sound board and the home menus. The pet's behaviour and the shop add theirs on top.
+void construirPartePrincipal(rt::Scene& escena);
 
 }  // namespace zibu

@@ -23,7 +23,9 @@ Engine::~Engine() {
     while (!subsystems_.empty()) subsystems_.pop_back();
 }
 
-void Engine::onPhase(FramePhase phase, std::function<void()> hook) { hooks_.emplace_back(phase, std::move(hook)); }
+void Engine::onPhase(FramePhase phase, std::function<void()> hook) {
+    hooks_.emplace_back(phase, std::move(hook));
+}
 
 void Engine::runPhase(FramePhase phase) {
     for (std::size_t i = 0; i < hooks_.size(); ++i)

@@ -38,16 +38,16 @@ using SceneBuilder = std::function<void(Scene&)>;
 
 // Where subsystems (input, physics, interface, audio) plug into a frame, in this order.
 enum class FramePhase {
-    Input,       // at the start of the frame, before the start hooks
-    FixedStep,   // once per fixed step, after the physics-step hooks (the physics world steps here)
-    Pointer,     // after the fixed steps, before the every-frame hooks
-    LateFrame,   // after routines and scheduled calls, before destruction and scene changes
-    SceneChanged // right after a new scene became active
+    Input,        // at the start of the frame, before the start hooks
+    FixedStep,    // once per fixed step, after the physics-step hooks (the physics world steps here)
+    Pointer,      // after the fixed steps, before the every-frame hooks
+    LateFrame,    // after routines and scheduled calls, before destruction and scene changes
+    SceneChanged  // right after a new scene became active
 };
 
 // Base of the runtime's subsystems that the engine owns (one per type).
 class Subsystem {
-public:
+  public:
     virtual ~Subsystem() = default;
 };
 

@@ -30,6 +30,7 @@ Scene::~Scene() {
 SceneObject& Scene::createObject(std::string name, SceneObject* parent) {
     auto obj = std::make_unique<SceneObject>(*this, std::move(name));
     SceneObject& ref = *obj;
+    structureChanged();
     if (parent) {
         obj->parent_ = parent;
         parent->children_.push_back(std::move(obj));
@@ -58,6 +59,7 @@ std::unique_ptr<SceneObject> Scene::cloneObject(const SceneObject& templ, SceneO
 SceneObject& Scene::instantiate(const SceneObject& templ, SceneObject* parent) {
     auto obj = cloneObject(templ, parent);
     SceneObject& ref = *obj;
+    structureChanged();
     if (parent)
         parent->children_.push_back(std::move(obj));
     else
@@ -110,6 +112,7 @@ void Scene::flushDestroyed() {
                     pendingStarts_.begin(), pendingStarts_.end(),
                     [&](Component* c) { return std::find(comps.begin(), comps.end(), c) != comps.end(); }),
                 pendingStarts_.end());
+            structureChanged();
             auto& list = obj->parent_ ? obj->parent_->children_ : roots_;
             list.erase(std::remove_if(list.begin(), list.end(), [&](auto& p) { return p.get() == obj; }),
                        list.end());
@@ -175,13 +178,21 @@ void Scene::runStarts() {
     }
 }
 
+const std::vector<Component*>& Scene::allComponents() {
+    if (componentsDirty_) {
+        components_.clear();
+        forEachObject([&](SceneObject& o) {
+            for (auto& c : o.components_) components_.push_back(c.get());
+        });
+        componentsDirty_ = false;
+    }
+    return components_;
+}
+
 void Scene::forEachComponent(const std::function<void(Component&)>& fn) {
-    // A snapshot: objects made during the pass wait for the next frame.
-    std::vector<Component*> comps;
-    forEachObject([&](SceneObject& o) {
-        if (o.destroyed_ || !o.active_) return;
-        for (auto& c : o.components_) comps.push_back(c.get());
-    });
+    // A snapshot: objects made during the pass wait for the next frame. Components of objects
+    // destroyed during it stay allocated until the end of the frame.
+    const std::vector<Component*> comps = allComponents();
     for (Component* c : comps)
         if (c->started_ && c->isActiveAndEnabled()) fn(*c);
 }
@@ -235,6 +246,8 @@ void Scene::moveRootTo(SceneObject& obj, Scene& other) {
             other.pendingStarts_.push_back(c);
         }
     }
+    structureChanged();
+    other.structureChanged();
     other.roots_.push_back(std::move(*it));
     roots_.erase(it);
     root->setSceneRecursive(other);

@@ -78,6 +78,11 @@ class Scene {
     Engine* engine_;
     std::string name_;
     std::vector<std::unique_ptr<SceneObject>> roots_;
+    // Every component in scene order, rebuilt after the objects or their components change.
+    const std::vector<Component*>& allComponents();
+    void structureChanged() { componentsDirty_ = true; }
+    std::vector<Component*> components_;
+    bool componentsDirty_ = true;
     std::vector<Component*> pendingStarts_;
     std::vector<SceneObject*> pendingDestroy_;
     RoutineRunner routines_;

@@ -63,6 +63,7 @@ void SceneObject::attach(std::unique_ptr<Component> c) {
     c->object_ = this;
     Component& ref = *c;
     components_.push_back(std::move(c));
+    scene_->structureChanged();
     if (scene_->activated_ && !destroyed_ && activeInHierarchy()) {
         Engine& eng = scene_->engine();
         ref.awoken_ = true;

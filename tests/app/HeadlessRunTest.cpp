@@ -39,25 +39,28 @@ class HeadlessRunTest : public ::testing::Test {
     test::TempDir dir;
 };
 
-TEST_F(HeadlessRunTest, ThirtyFiveMinutesAtHomeEmptyFeedingThenHealthAndTheFilesLoadAgain) {
+TEST_F(HeadlessRunTest, ThirtyFiveMinutesAtHomeTireThePetWhichSleepsItOffAndTheFilesLoadAgain) {
     auto d = run({"--scene", "Principal", "--seconds", "2100"});
     EXPECT_EQ(d["scene"], "Principal");
     EXPECT_EQ(d["frames"], 126000);
     const auto& pet = d["pet"];
-    // The timers start in the first frame, so 104 feeding steps fit in 2100 s: 100 empty the
-    // feeding, the last 4 take health. Stamina steps every 6 s empty it after 600 s.
-    EXPECT_EQ(pet["zibuAlimentacion"], 0);
-    EXPECT_EQ(pet["zibuSalud"], 96);
-    EXPECT_EQ(pet["zibuEstamina"], 0);
+    // Stamina falls one step every 6 s and is empty after 600 s (the timers start in the first
+    // frame); an exhausted pet falls asleep by itself, which stops the feeding steps after 30 of
+    // them, and it rests back to full stamina within 100 s and sleeps on until woken.
+    EXPECT_EQ(pet["zibuAlimentacion"], 70);
+    EXPECT_EQ(pet["zibuSalud"], 100);
+    EXPECT_EQ(pet["zibuEstamina"], 100);
+    EXPECT_EQ(pet["dormir"], true);
     EXPECT_EQ(pet["zibuLunas"].size(), 6u);
     EXPECT_EQ(d["inventory"]["zibuSkins"][0], true);
 
     auto read = rt::readFileLimited(dir.path() / "player.zibu", 4096);
     auto saved = leerDatosJugador(read.bytes);
     ASSERT_TRUE(saved.datos) << saved.error;
-    EXPECT_EQ(saved.datos->zibuSalud, 96);
-    EXPECT_EQ(saved.datos->zibuAlimentacion, 0);
-    EXPECT_EQ(saved.datos->zibuEstamina, 0);
+    EXPECT_EQ(saved.datos->zibuSalud, 100);
+    EXPECT_EQ(saved.datos->zibuAlimentacion, 70);
+    EXPECT_EQ(saved.datos->zibuEstamina, 100);
+    EXPECT_TRUE(saved.datos->dormir);
 
     // The inventory is saved only by purchases and meals: write it once so both files exist.
     ASSERT_FALSE(
@@ -68,7 +71,8 @@ TEST_F(HeadlessRunTest, ThirtyFiveMinutesAtHomeEmptyFeedingThenHealthAndTheFiles
     std::vector<std::string> lines = again["log"];
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Datos Cargados Zibu"), lines.end());
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Datos Cargados Items"), lines.end());
-    EXPECT_EQ(again["pet"]["zibuSalud"], 96);
+    EXPECT_EQ(again["pet"]["zibuAlimentacion"], 70);
+    EXPECT_EQ(again["pet"]["dormir"], true);
     EXPECT_EQ(again["inventory"]["zibuSkins"][1], true);
     EXPECT_EQ(again["inventory"]["cantidadAlimentos"][0], 4);
 }

@@ -4,7 +4,7 @@
 #include "core/ControladorChZibu.hpp"
 #include "core/ControladorTiendaItems.hpp"
 #include "home/ControladorSonidoPrincipal.hpp"
-#include "home/EscenaPrincipal.hpp"
+#include "app/EscenaPrincipal.hpp"
 #include "platform/ui/UISystem.hpp"
 #include "tests/support/EngineFixture.hpp"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/ControladorChZibu.hpp"
-#include "home/EscenaPrincipal.hpp"
+#include "app/EscenaPrincipal.hpp"
 #include "tests/support/EngineFixture.hpp"
 
 using namespace zibu;

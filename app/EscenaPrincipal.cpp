@@ -1,0 +1,18 @@
+#include "app/EscenaPrincipal.hpp"
+
+#include "home/EscenaPrincipal.hpp"
+#include "pet/EscenaMascota.hpp"
+#include "platform/runtime/Engine.hpp"
+
+namespace zibu {
+
+void construirEscenaPrincipal(rt::Scene& escena) {
+    construirPartePrincipal(escena);
+    construirMascota(escena);
+}
+
+void registrarEscenaPrincipal(rt::Engine& engine) {
+    engine.registerScene(kEscenaPrincipal, construirEscenaPrincipal);
+}
+
+}  // namespace zibu

@@ -1,0 +1,187 @@
+#include "pet/EscenaMascota.hpp"
+
+#include <glm/gtc/quaternion.hpp>
+#include <nlohmann/json.hpp>
+
+#include "home/ConstructorUI.hpp"
+#include "home/ControladorUIMenuPrincipal.hpp"
+#include "pet/ChZibuContacto.hpp"
+#include "pet/ChZibuExpresiones.hpp"
+#include "pet/ChZibuMirarGirar.hpp"
+#include "pet/ControladorUIAlimentos.hpp"
+#include "pet/moverAlimento.hpp"
+#include "platform/anim/Animator.hpp"
+#include "platform/anim/ParticleEffect.hpp"
+#include "platform/physics/SphereCollider.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/runtime/Engine.hpp"
+#include "platform/services/Content.hpp"
+#include "shop/InfoZibuAlimentos.hpp"
+
+namespace zibu {
+
+namespace {
+
+using glm::vec3;
+using nlohmann::json;
+
+rt::SceneObject& parte(rt::SceneObject& padre, const char* nombre, vec3 pos, vec3 escala = vec3(1.0f)) {
+    auto& o = padre.addChild(nombre);
+    o.transform().position = pos;
+    o.transform().scale = escala;
+    return o;
+}
+
+rt::SceneObject& encontrar(rt::Scene& escena, const char* nombre) {
+    auto* o = escena.find(nombre);
+    if (!o) throw rt::ContentError(std::string("home scene: no object '") + nombre + "' for the pet's part");
+    return *o;
+}
+
+// The model's parts by the names the animator's clips drive.
+void modelo(rt::SceneObject& zibu) {
+    auto& m = parte(zibu, "Modelo", {0, 0, 0});
+    auto& cuerpo = parte(m, "Cuerpo", {0, 0.85f, 0});
+    auto& cara = parte(cuerpo, "Cara", {0, 0.1f, 0.78f});
+    parte(cara, "OjoIzq", {-0.28f, 0.12f, 0});
+    parte(cara, "OjoDer", {0.28f, 0.12f, 0});
+    parte(cara, "CejaIzq", {-0.28f, 0.36f, 0});
+    parte(cara, "CejaDer", {0.28f, 0.36f, 0});
+    parte(cara, "Boca", {0, -0.18f, 0});
+    parte(cara, "Mejillas", {0, -0.05f, -0.02f});
+    parte(cuerpo, "AntenaIzq", {-0.3f, 0.75f, 0});
+    parte(cuerpo, "AntenaDer", {0.3f, 0.75f, 0});
+    parte(cuerpo, "BrazoIzq", {-0.8f, -0.15f, 0.1f});
+    parte(cuerpo, "BrazoDer", {0.8f, -0.15f, 0.1f});
+    parte(m, "PieIzq", {-0.35f, 0.08f, 0.2f});
+    parte(m, "PieDer", {0.35f, 0.08f, 0.2f});
+}
+
+rt::ParticleEffect& efecto(rt::SceneObject& padre, const char* nombre, vec3 pos, rt::ParticleEffectDef def) {
+    auto& o = parte(padre, nombre, pos);
+    return o.addComponent<rt::ParticleEffect>(def);
+}
+
+}  // namespace
+
+void construirMascota(rt::Scene& escena) {
+    const auto& carpeta = escena.engine().contentFolder();
+    const json catalogo = rt::loadContent(carpeta, "catalogo.json");
+    const json textos = rt::loadContent(carpeta, "textos_principal.json");
+    auto controlador = rt::AnimatorController::fromContent(carpeta, "animador_zibu.json");
+    auto& menu = *encontrar(escena, "ControladorUIMenuPrincipal").getComponent<ControladorUIMenuPrincipal>();
+    auto& uiMenuPrincipal = encontrar(escena, "interfazMenuPrincipal");
+
+    // The camera looks at the pet from the front, a little above it.
+    auto& camara = escena.createObject("Main Camera");
+    camara.setTag(rt::Camera::kMainCameraTag);
+    camara.transform().position = {0.0f, 1.6f, 6.5f};
+    camara.transform().rotation =
+        glm::quatLookAt(glm::normalize(vec3(0, 0.9f, 0) - vec3(0, 1.6f, 6.5f)), vec3(0, 1, 0));
+    rt::CameraDef cd;
+    cd.fieldOfView = 40.0f;
+    cd.isMain = true;
+    auto& cam = camara.addComponent<rt::Camera>(cd);
+
+    auto& zibu = encontrar(escena, kMascota);
+    modelo(zibu);
+    rt::SphereColliderDef col;
+    col.center = {0, 0.85f, 0};
+    col.radius = 0.95f;
+    zibu.addComponent<rt::SphereCollider>(col);
+    auto& animator = zibu.addComponent<rt::Animator>(rt::AnimatorDef{controlador});
+
+    auto& expresiones = zibu.addComponent<ChZibuExpresiones>();
+    expresiones.uiMenuPrincipal = &uiMenuPrincipal;
+    expresiones.particulaSueno = &parte(zibu, "particulaSueno", {0.9f, 2.1f, 0});
+    expresiones.particulaSalud = &parte(zibu, "particulaSalud", {-0.9f, 2.1f, 0});
+    expresiones.particulaHambre = &parte(zibu, "particulaHambre", {0, 2.35f, 0});
+    for (auto* b : {expresiones.particulaSueno, expresiones.particulaSalud, expresiones.particulaHambre})
+        b->setActive(false);
+    rt::ParticleEffectDef zzz;
+    zzz.rate = 1.5f;
+    zzz.lifetime = 2.5f;
+    zzz.speed = 0.35f;
+    zzz.spread = 15.0f;
+    zzz.startSize = 0.12f;
+    zzz.endSize = 0.3f;
+    zzz.startColor = {0.75f, 0.8f, 1.0f, 1.0f};
+    zzz.playOnStart = true;
+    auto& dormir = efecto(zibu, "particulaDormir", {0.5f, 1.9f, 0.2f}, zzz);
+    expresiones.particulaDormir = &dormir.gameObject();
+    dormir.gameObject().setActive(false);
+    rt::ParticleEffectDef mareo;
+    mareo.rate = 6.0f;
+    mareo.duration = 3.5f;
+    mareo.lifetime = 0.8f;
+    mareo.speed = 0.6f;
+    mareo.spread = 80.0f;
+    mareo.startSize = 0.12f;
+    mareo.startColor = {1.0f, 0.9f, 0.3f, 1.0f};
+    expresiones.particulaMareada = &efecto(zibu, "particulaMareada", {0, 2.0f, 0}, mareo);
+    rt::ParticleEffectDef golpe;
+    golpe.rate = 0.0f;
+    golpe.burst = 14;
+    golpe.duration = 0.1f;
+    golpe.lifetime = 0.5f;
+    golpe.speed = 2.0f;
+    golpe.spread = 90.0f;
+    golpe.direction = {0, 0, 1};
+    golpe.startSize = 0.1f;
+    golpe.startColor = {1.0f, 1.0f, 1.0f, 1.0f};
+    expresiones.particulaGolpe = &efecto(zibu, "particulaGolpe", {0, 1.0f, 0.9f}, golpe);
+
+    auto& contacto = zibu.addComponent<ChZibuContacto>();
+    contacto.golpear = &animator;
+    contacto.uiMenuPrincipal = &uiMenuPrincipal;
+    auto& mirar = zibu.addComponent<ChZibuMirarGirar>();
+    mirar.uiMenuPrincipal = &uiMenuPrincipal;
+    mirar.uiMenuFoto = &encontrar(escena, "interfazModoFoto");
+
+    // The food menu: browsing arrows and the count over the spinning holder of the food models.
+    ConstructorUI ui(escena, textos);
+    auto& panel = encontrar(escena, "interfazSubMenuAlimentos");
+    auto& alimentos = escena.createObject("ControladorUIAlimentos").addComponent<ControladorUIAlimentos>();
+    alimentos.interfazSubMenuAlimentos = &panel;
+    alimentos.botonCerrarAlimentos = menu.botonCerrarAlimentos;
+    auto& anterior = ui.boton(
+        panel, "AnteriorAlimento", ConstructorUI::en({0.5f, 0.5f}, {-420, 0}, {150, 150}),
+        [&alimentos] { alimentos.BotonAnterior(); }, "IdiomaAnterior");
+    anterior.addListener([&alimentos] { alimentos.AnteriorAlimento(); });
+    auto& siguiente = ui.boton(
+        panel, "SiguienteAlimento", ConstructorUI::en({0.5f, 0.5f}, {420, 0}, {150, 150}),
+        [&alimentos] { alimentos.BotonSiguiente(); }, "IdiomaSiguiente");
+    siguiente.addListener([&alimentos] { alimentos.SiguienteAlimento(); });
+    alimentos.interfazCantidadAlimento = &ui.etiqueta(
+        panel, "interfazCantidadAlimento", ConstructorUI::en({0.5f, 0.5f}, {0, -130}, {300, 90}), "x0", 56);
+
+    auto& contenedor = escena.createObject("contenedorAlimentos");
+    contenedor.transform().position = {1.9f, 0.55f, 2.2f};
+    auto& reposo = parte(contenedor, "posicionAlimento", {0, 0.35f, 0});
+    auto& catalogoAlimentos = escena.createObject("CatalogoAlimentos");
+    const auto& lista = catalogo.at("alimentos");
+    for (std::size_t i = 0; i < lista.size(); ++i) {
+        const auto& a = lista[i];
+        auto& info = catalogoAlimentos.addChild("InfoZibuAlimentos_" + std::to_string(i))
+                         .addComponent<InfoZibuAlimentos>();
+        info.numero = static_cast<std::int32_t>(i);
+        info.alimentacion = a.value("alimentacion", 0);
+        info.salud = a.value("salud", 0);
+        info.idiomas = a.at("nombre").get<std::vector<std::string>>();
+        alimentos.zibuInfoAlimentos.push_back(&info);
+
+        auto& modeloAlimento =
+            parte(contenedor, ("Alimento_" + std::to_string(i)).c_str(), {0, 0.35f, 0}, vec3(0.45f));
+        rt::SphereColliderDef sc;
+        sc.radius = 0.6f;
+        modeloAlimento.addComponent<rt::SphereCollider>(sc);
+        auto& mover = modeloAlimento.addComponent<moverAlimento>();
+        mover.canvasCamara = &cam;
+        mover.posicionAlimento = &reposo;
+        mover.zibu = &zibu;
+        modeloAlimento.setActive(false);
+        alimentos.alimentos.push_back(&modeloAlimento);
+    }
+}
+
+}  // namespace zibu
