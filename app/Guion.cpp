@@ -4,6 +4,9 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "platform/input/Input.hpp"
+#include "platform/physics/Collider.hpp"
+#include "platform/render/Camera.hpp"
 #include "platform/runtime/Engine.hpp"
 #include "platform/services/Files.hpp"
 #include "platform/ui/UISystem.hpp"
@@ -183,12 +186,52 @@ LecturaGuion leerGuionArchivo(const std::filesystem::path& archivo) {
     return leerGuion(std::string(read.bytes.begin(), read.bytes.end()));
 }
 
-void Reproductor::avanzar(rt::Engine& engine, double tiempo) {
-    while (siguiente_ < pasos_.size() && pasos_[siguiente_].t <= tiempo + 1e-9)
-        ejecutar(engine, pasos_[siguiente_++]);
+std::optional<std::array<float, 2>> posicionEnPantalla(rt::Engine& engine, const std::string& nombre) {
+    auto& ui = engine.subsystem<rt::UISystem>();
+    rt::SceneObject* o = ui.findControl(nombre);
+    if (!o) return std::nullopt;
+    const rt::UIRect r = ui.pixelRect(*o);
+    if (r.w > 0 && r.h > 0) return std::array<float, 2>{r.center().x, r.center().y};
+    rt::Scene* escena = engine.activeScene();
+    rt::Camera* cam = escena ? rt::Camera::main(*escena) : nullptr;
+    if (!cam) return std::nullopt;
+    glm::vec3 p = o->worldPosition();
+    if (auto* c = o->getComponent<rt::Collider>())
+        p = glm::vec3(o->worldMatrix() * glm::vec4(c->center(), 1.0f));
+    const glm::vec3 s = cam->worldToScreenPoint(p);
+    if (s.z <= 0.0f) return std::nullopt;  // behind the camera
+    return std::array<float, 2>{s.x, s.y};
 }
 
-void Reproductor::ejecutar(rt::Engine& engine, const Paso& p) {
+void Reproductor::avanzar(rt::Engine& engine, double tiempo) {
+    avanzarGestos(engine, tiempo);
+    while (siguiente_ < pasos_.size() && pasos_[siguiente_].t <= tiempo + 1e-9)
+        ejecutar(engine, pasos_[siguiente_++], tiempo);
+}
+
+void Reproductor::avanzarGestos(rt::Engine& engine, double tiempo) {
+    auto& input = engine.subsystem<rt::Input>();
+    for (auto it = gestos_.begin(); it != gestos_.end();) {
+        Gesto& g = *it;
+        const bool termina = tiempo + 1e-9 >= g.fin;
+        const double f =
+            g.fin > g.inicio ? std::clamp((tiempo - g.inicio) / (g.fin - g.inicio), 0.0, 1.0) : 1.0;
+        const float x = g.desde[0] + static_cast<float>(f) * (g.hasta[0] - g.desde[0]);
+        const float y = g.desde[1] + static_cast<float>(f) * (g.hasta[1] - g.desde[1]);
+        if (g.tactil) {
+            input.pushTouch(0, x, y,
+                            termina      ? rt::TouchPhase::Ended
+                            : g.arrastre ? rt::TouchPhase::Moved
+                                         : rt::TouchPhase::Stationary);
+        } else {
+            if (g.arrastre) input.pushPointerMove(x, y);
+            if (termina) input.pushPointerButton(rt::PointerButton::Primary, false);
+        }
+        it = termina ? gestos_.erase(it) : it + 1;
+    }
+}
+
+void Reproductor::ejecutar(rt::Engine& engine, const Paso& p, double tiempo) {
     auto& log = engine.log();
     auto existe = [&](const std::string& nombre) {
         rt::Scene* s = engine.activeScene();
@@ -197,7 +240,17 @@ void Reproductor::ejecutar(rt::Engine& engine, const Paso& p) {
                     " step at t=" + std::to_string(p.t) + "; skipped");
         return false;
     };
+    auto pantalla = [&](const Punto& punto) -> std::optional<std::array<float, 2>> {
+        if (!punto.esObjeto()) return punto.pixeles;
+        if (!existe(punto.objeto)) return std::nullopt;
+        auto pos = posicionEnPantalla(engine, punto.objeto);
+        if (!pos)
+            log.warning("script: '" + punto.objeto + "' is not on the screen for the " + nombrePaso(p.tipo) +
+                        " step at t=" + std::to_string(p.t) + "; skipped");
+        return pos;
+    };
     auto& ui = engine.subsystem<rt::UISystem>();
+    auto& input = engine.subsystem<rt::Input>();
     switch (p.tipo) {
         case TipoPaso::Click:
         case TipoPaso::Press:
@@ -213,19 +266,44 @@ void Reproductor::ejecutar(rt::Engine& engine, const Paso& p) {
                          nombrePaso(p.tipo) + " step at t=" + std::to_string(p.t) + " did nothing");
             return;
         }
-        case TipoPaso::Tap:
-            if (!existe(p.control)) return;
-            break;
-        case TipoPaso::Drag:
-            if ((p.desde.esObjeto() && !existe(p.desde.objeto)) ||
-                (p.hasta.esObjeto() && !existe(p.hasta.objeto)))
-                return;
-            break;
-        default:
-            break;
+        case TipoPaso::Tap: {
+            Punto punto;
+            punto.objeto = p.control;
+            auto pos = pantalla(punto);
+            if (!pos) return;
+            input.pushPointerMove((*pos)[0], (*pos)[1]);
+            input.pushPointerButton(rt::PointerButton::Primary, true);
+            gestos_.push_back({tiempo, tiempo + p.hold, *pos, *pos, false, false});
+            return;
+        }
+        case TipoPaso::Drag: {
+            auto desde = pantalla(p.desde);
+            auto hasta = pantalla(p.hasta);
+            if (!desde || !hasta) return;
+            if (p.tactil) {
+                input.pushTouch(0, (*desde)[0], (*desde)[1], rt::TouchPhase::Began);
+            } else {
+                input.pushPointerMove((*desde)[0], (*desde)[1]);
+                input.pushPointerButton(rt::PointerButton::Primary, true);
+            }
+            gestos_.push_back({tiempo, tiempo + p.duracion, *desde, *hasta, p.tactil, true});
+            return;
+        }
+        case TipoPaso::Pointer:
+            input.pushPointerMove(p.pos[0], p.pos[1]);
+            if (p.fase != "move") input.pushPointerButton(rt::PointerButton::Primary, p.fase == "down");
+            return;
+        case TipoPaso::Touch: {
+            static const std::pair<const char*, rt::TouchPhase> fases[] = {
+                {"began", rt::TouchPhase::Began},           {"moved", rt::TouchPhase::Moved},
+                {"stationary", rt::TouchPhase::Stationary}, {"ended", rt::TouchPhase::Ended},
+                {"cancelled", rt::TouchPhase::Cancelled},
+            };
+            for (auto& [nombre, fase] : fases)
+                if (p.fase == nombre) input.pushTouch(0, p.pos[0], p.pos[1], fase);
+            return;
+        }
     }
-    log.warning(std::string("script: the ") + nombrePaso(p.tipo) + " step at t=" + std::to_string(p.t) +
-                " needs input this build does not have yet; skipped");
 }
 
 }  // namespace zibu::app

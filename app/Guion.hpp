@@ -47,12 +47,25 @@ class Reproductor {
   public:
     explicit Reproductor(std::vector<Paso> pasos) : pasos_(std::move(pasos)) {}
     void avanzar(rt::Engine& engine, double tiempo);
-    bool terminado() const { return siguiente_ >= pasos_.size(); }
+    bool terminado() const { return siguiente_ >= pasos_.size() && gestos_.empty(); }
 
   private:
-    void ejecutar(rt::Engine& engine, const Paso& p);
+    // A press held over time: a tap waiting for its release, or a drag on its way.
+    struct Gesto {
+        double inicio = 0.0, fin = 0.0;
+        std::array<float, 2> desde{}, hasta{};
+        bool tactil = false;
+        bool arrastre = false;
+    };
+    void ejecutar(rt::Engine& engine, const Paso& p, double tiempo);
+    void avanzarGestos(rt::Engine& engine, double tiempo);
     std::vector<Paso> pasos_;
     std::size_t siguiente_ = 0;
+    std::vector<Gesto> gestos_;
 };
+
+// Where a scene object is on the screen, in pixels (origin bottom left): the centre of an interface
+// control, else the projection of its collider's centre or its position through the main camera.
+std::optional<std::array<float, 2>> posicionEnPantalla(rt::Engine& engine, const std::string& nombre);
 
 }  // namespace zibu::app

@@ -34,7 +34,8 @@ Animator::Animator(AnimatorDef def) : controller_(std::move(def.controller)), sp
 }
 
 void Animator::setSpeed(float speed) {
-    if (!(speed >= 0.0f && std::isfinite(speed))) throw std::invalid_argument("Animator speed must not be negative");
+    if (!(speed >= 0.0f && std::isfinite(speed)))
+        throw std::invalid_argument("Animator speed must not be negative");
     speed_ = speed;
 }
 
@@ -53,8 +54,8 @@ Animator::Value* Animator::find(std::string_view name, ParameterType type) const
     }
     const ParameterType actual = controller_->def().parameters[static_cast<std::size_t>(i)].type;
     if (actual != type) {
-        warnOnce(who + "parameter '" + std::string(name) + "' is a " + parameterTypeName(actual) + ", not a " +
-                 parameterTypeName(type));
+        warnOnce(who + "parameter '" + std::string(name) + "' is a " + parameterTypeName(actual) +
+                 ", not a " + parameterTypeName(type));
         return nullptr;
     }
     return &values_[static_cast<std::size_t>(i)];
@@ -99,7 +100,9 @@ const std::string& Animator::currentStateName(int layer) const {
 
 float Animator::normalizedTime(int layer) const {
     const LayerState& ls = layers_.at(static_cast<std::size_t>(layer));
-    const float d = controller_->layers()[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(ls.state)].duration;
+    const float d = controller_->layers()[static_cast<std::size_t>(layer)]
+                        .states[static_cast<std::size_t>(ls.state)]
+                        .duration;
     return d > 0.0f ? ls.time / d : 0.0f;
 }
 
@@ -121,16 +124,18 @@ void Animator::rebind() {
     for (const ClipDef& clip : controller_->clips()) {
         std::vector<int> indices;
         for (const TrackDef& track : clip.tracks) {
-            SceneObject* part = track.target.empty()                           ? &root
-                                : track.target.find('/') != std::string::npos ? root.child(track.target)
-                                                                               : root.findDescendant(track.target);
+            SceneObject* part = track.target.empty() ? &root
+                                : track.target.find('/') != std::string::npos
+                                    ? root.child(track.target)
+                                    : root.findDescendant(track.target);
             if (!part) {
-                warnOnce("Animator on '" + root.name() + "': clip '" + clip.name + "' animates '" + track.target +
-                         "', which is not under it");
+                warnOnce("Animator on '" + root.name() + "': clip '" + clip.name + "' animates '" +
+                         track.target + "', which is not under it");
                 indices.push_back(-1);
                 continue;
             }
-            auto it = std::find_if(parts_.begin(), parts_.end(), [&](const Part& p) { return p.object == part; });
+            auto it =
+                std::find_if(parts_.begin(), parts_.end(), [&](const Part& p) { return p.object == part; });
             if (it == parts_.end()) {
                 parts_.push_back({part, part->transform(), {}});
                 it = parts_.end() - 1;
@@ -157,16 +162,23 @@ void Animator::update() {
 
 bool Animator::holds(const AnimatorController::Condition& c) const {
     const Value& v = values_[static_cast<std::size_t>(c.parameter)];
-    const bool isInt = controller_->def().parameters[static_cast<std::size_t>(c.parameter)].type == ParameterType::Int;
+    const bool isInt =
+        controller_->def().parameters[static_cast<std::size_t>(c.parameter)].type == ParameterType::Int;
     const float x = isInt ? static_cast<float>(v.i) : v.f;
     switch (c.kind) {
         case ConditionKind::True:
-        case ConditionKind::Trigger: return v.b;
-        case ConditionKind::False: return !v.b;
-        case ConditionKind::Greater: return x > c.threshold;
-        case ConditionKind::Less: return x < c.threshold;
-        case ConditionKind::Equals: return v.i == static_cast<int>(std::lround(c.threshold));
-        case ConditionKind::NotEqual: return v.i != static_cast<int>(std::lround(c.threshold));
+        case ConditionKind::Trigger:
+            return v.b;
+        case ConditionKind::False:
+            return !v.b;
+        case ConditionKind::Greater:
+            return x > c.threshold;
+        case ConditionKind::Less:
+            return x < c.threshold;
+        case ConditionKind::Equals:
+            return v.i == static_cast<int>(std::lround(c.threshold));
+        case ConditionKind::NotEqual:
+            return v.i != static_cast<int>(std::lround(c.threshold));
     }
     return false;
 }
@@ -179,14 +191,18 @@ void Animator::advance(float dt) {
         const auto& state = layer.states[static_cast<std::size_t>(ls.state)];
         ls.time += dt * state.def->speed;
         for (const auto& tr : layer.transitions) {
-            if (tr.from >= 0 ? tr.from != ls.state : tr.to == ls.state) continue;  // any-state: never to itself
+            if (tr.from >= 0 ? tr.from != ls.state : tr.to == ls.state)
+                continue;  // any-state: never to itself
             if (tr.exitTime >= 0.0f &&
-                !(state.duration > 0.0f && ls.time / state.duration >= tr.exitTime - static_cast<float>(kTimeEpsilon)))
+                !(state.duration > 0.0f &&
+                  ls.time / state.duration >= tr.exitTime - static_cast<float>(kTimeEpsilon)))
                 continue;
-            if (!std::all_of(tr.conditions.begin(), tr.conditions.end(), [&](const auto& c) { return holds(c); }))
+            if (!std::all_of(tr.conditions.begin(), tr.conditions.end(),
+                             [&](const auto& c) { return holds(c); }))
                 continue;
             for (const auto& c : tr.conditions)
-                if (c.kind == ConditionKind::Trigger) values_[static_cast<std::size_t>(c.parameter)].b = false;
+                if (c.kind == ConditionKind::Trigger)
+                    values_[static_cast<std::size_t>(c.parameter)].b = false;
             ls = {tr.to, 0.0f};
             break;
         }

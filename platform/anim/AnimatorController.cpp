@@ -8,41 +8,56 @@ namespace zibu::rt {
 
 const char* parameterTypeName(ParameterType type) {
     switch (type) {
-        case ParameterType::Float: return "float";
-        case ParameterType::Int: return "int";
-        case ParameterType::Bool: return "bool";
-        case ParameterType::Trigger: return "trigger";
+        case ParameterType::Float:
+            return "float";
+        case ParameterType::Int:
+            return "int";
+        case ParameterType::Bool:
+            return "bool";
+        case ParameterType::Trigger:
+            return "trigger";
     }
     return "?";
 }
 
 namespace {
 
-std::string at(const std::string& base, std::size_t i) { return base + "[" + std::to_string(i) + "]"; }
+std::string at(const std::string& base, std::size_t i) {
+    return base + "[" + std::to_string(i) + "]";
+}
 
 bool fits(ParameterType type, ConditionKind kind) {
     switch (type) {
-        case ParameterType::Bool: return kind == ConditionKind::True || kind == ConditionKind::False;
-        case ParameterType::Trigger: return kind == ConditionKind::Trigger;
-        case ParameterType::Float: return kind == ConditionKind::Greater || kind == ConditionKind::Less;
+        case ParameterType::Bool:
+            return kind == ConditionKind::True || kind == ConditionKind::False;
+        case ParameterType::Trigger:
+            return kind == ConditionKind::Trigger;
+        case ParameterType::Float:
+            return kind == ConditionKind::Greater || kind == ConditionKind::Less;
         case ParameterType::Int:
-            return kind == ConditionKind::Greater || kind == ConditionKind::Less || kind == ConditionKind::Equals ||
-                   kind == ConditionKind::NotEqual;
+            return kind == ConditionKind::Greater || kind == ConditionKind::Less ||
+                   kind == ConditionKind::Equals || kind == ConditionKind::NotEqual;
     }
     return false;
 }
 
 const char* conditionsFor(ParameterType type) {
     switch (type) {
-        case ParameterType::Bool: return "true or false";
-        case ParameterType::Trigger: return "only whether it is set";
-        case ParameterType::Float: return "greater or less";
-        case ParameterType::Int: return "greater, less, equals or notEquals";
+        case ParameterType::Bool:
+            return "true or false";
+        case ParameterType::Trigger:
+            return "only whether it is set";
+        case ParameterType::Float:
+            return "greater or less";
+        case ParameterType::Int:
+            return "greater, less, equals or notEquals";
     }
     return "";
 }
 
-bool nonNegative(float v) { return v >= 0.0f && std::isfinite(v); }
+bool nonNegative(float v) {
+    return v >= 0.0f && std::isfinite(v);
+}
 
 }  // namespace
 
@@ -72,7 +87,8 @@ void AnimatorController::compile() {
     for (std::size_t i = 0; i < def_.parameters.size(); ++i) {
         const ParameterDef& p = def_.parameters[i];
         if (p.name.empty()) fail(at("parameters", i), "a parameter needs a name");
-        if (!names.insert(p.name).second) fail(at("parameters", i), "parameter '" + p.name + "' is defined twice");
+        if (!names.insert(p.name).second)
+            fail(at("parameters", i), "parameter '" + p.name + "' is defined twice");
         if (p.type == ParameterType::Float && !std::isfinite(p.defaultFloat))
             fail(at("parameters", i), "default must be a finite number");
     }
@@ -126,9 +142,11 @@ void AnimatorController::compile() {
                 state.clip = static_cast<int>(it - def_.clips.begin());
                 if (state.duration == 0.0f) state.duration = it->duration;
             }
-            if (!sd.next.empty() && stateIndex(sd.next) < 0) fail(sw + ".next", "unknown state '" + sd.next + "'");
+            if (!sd.next.empty() && stateIndex(sd.next) < 0)
+                fail(sw + ".next", "unknown state '" + sd.next + "'");
             if (!sd.next.empty() && state.duration == 0.0f)
-                fail(sw + ".next", "state '" + sd.name + "' never ends: give it a duration or a clip that ends");
+                fail(sw + ".next",
+                     "state '" + sd.name + "' never ends: give it a duration or a clip that ends");
             layer.states.push_back(state);
         }
         if (!ld.defaultState.empty()) {
@@ -147,8 +165,10 @@ void AnimatorController::compile() {
             }
             if (tr.to < 0) fail(tw + ".to", "unknown state '" + td.to + "'");
             if (td.exitTime && !nonNegative(*td.exitTime)) fail(tw + ".exitTime", "must not be negative");
-            if (td.exitTime && tr.from >= 0 && layer.states[static_cast<std::size_t>(tr.from)].duration == 0.0f)
-                fail(tw + ".exitTime", "state '" + td.from + "' never ends: give it a duration or a clip that ends");
+            if (td.exitTime && tr.from >= 0 &&
+                layer.states[static_cast<std::size_t>(tr.from)].duration == 0.0f)
+                fail(tw + ".exitTime",
+                     "state '" + td.from + "' never ends: give it a duration or a clip that ends");
             if (!td.exitTime && td.conditions.empty())
                 fail(tw, "a transition needs a condition or an exit time");
             for (std::size_t ci = 0; ci < td.conditions.size(); ++ci) {
@@ -163,7 +183,7 @@ void AnimatorController::compile() {
                 if (!std::isfinite(cd.threshold)) fail(cw, "the threshold must be a finite number");
                 tr.conditions.push_back({p, cd.kind, cd.threshold});
             }
-            (fromStates).push_back(std::move(tr));
+            (tr.from < 0 ? fromAny : fromStates).push_back(std::move(tr));
         }
         for (std::size_t si = 0; si < ld.states.size(); ++si)
             if (!ld.states[si].next.empty())

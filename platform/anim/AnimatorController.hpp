@@ -110,7 +110,8 @@ struct AnimatorControllerError : std::runtime_error {
 //                "states": [{"name": "Quieto"}, {"name": "Triste"},
 //                           {"name": "Salto", "clip": "Rebote", "next": "Quieto"}],
 //                "transitions": [{"from": "Quieto", "to": "Salto", "conditions": [{"parameter": "Saltar"}]},
-//                                {"from": "*", "to": "Triste", "conditions": [{"parameter": "Feliz", "is": false}]},
+//                                {"from": "*", "to": "Triste", "conditions": [{"parameter": "Feliz", "is":
+//                                false}]},
 //                                {"from": "Triste", "to": "Quieto", "exitTime": 2,
 //                                 "conditions": [{"parameter": "Feliz", "is": true}]}]}]}
 // Conditions: {"parameter": p} for a trigger, "is": true/false for a bool, "greater"/"less": n for a

@@ -87,10 +87,17 @@ class Reader {
         if (const json* d = find(j, "default")) {
             const std::string dw = where + ".default";
             switch (p.type) {
-                case ParameterType::Float: p.defaultFloat = number(*d, dw); break;
-                case ParameterType::Int: p.defaultInt = integer(*d, dw); break;
-                case ParameterType::Bool: p.defaultBool = boolean(*d, dw); break;
-                case ParameterType::Trigger: fail(dw, "a trigger has no default");
+                case ParameterType::Float:
+                    p.defaultFloat = number(*d, dw);
+                    break;
+                case ParameterType::Int:
+                    p.defaultInt = integer(*d, dw);
+                    break;
+                case ParameterType::Bool:
+                    p.defaultBool = boolean(*d, dw);
+                    break;
+                case ParameterType::Trigger:
+                    fail(dw, "a trigger has no default");
             }
         }
         return p;
@@ -182,10 +189,11 @@ class Reader {
         if (const json* is = find(j, "is")) {
             c.kind = boolean(*is, where + ".is") ? ConditionKind::True : ConditionKind::False;
         } else {
-            static const std::pair<const char*, ConditionKind> kinds[] = {{"greater", ConditionKind::Greater},
-                                                                          {"less", ConditionKind::Less},
-                                                                          {"equals", ConditionKind::Equals},
-                                                                          {"notEquals", ConditionKind::NotEqual}};
+            static const std::pair<const char*, ConditionKind> kinds[] = {
+                {"greater", ConditionKind::Greater},
+                {"less", ConditionKind::Less},
+                {"equals", ConditionKind::Equals},
+                {"notEquals", ConditionKind::NotEqual}};
             for (const auto& [key, kind] : kinds)
                 if (const json* v = find(j, key)) {
                     c.kind = kind;
@@ -279,7 +287,8 @@ std::shared_ptr<const AnimatorController> AnimatorController::fromJson(const nlo
     return std::make_shared<const AnimatorController>(std::move(def), std::move(name));
 }
 
-std::shared_ptr<const AnimatorController> AnimatorController::fromText(std::string_view text, std::string name) {
+std::shared_ptr<const AnimatorController> AnimatorController::fromText(std::string_view text,
+                                                                       std::string name) {
     const json parsed = json::parse(text.begin(), text.end(), nullptr, false);
     if (parsed.is_discarded()) Reader(name).fail("text", "not valid JSON");
     return fromJson(parsed, std::move(name));

@@ -7,13 +7,17 @@ namespace zibu::rt {
 
 namespace {
 constexpr float kTwoPi = 6.28318530717958647692f;
-bool finite(float v) { return std::isfinite(v); }
+bool finite(float v) {
+    return std::isfinite(v);
+}
 }  // namespace
 
 float Curve::evaluate(float t) const {
     switch (kind) {
-        case CurveKind::Constant: return value;
-        case CurveKind::Sine: return amplitude * std::sin(kTwoPi * (frequency * t + phase));
+        case CurveKind::Constant:
+            return value;
+        case CurveKind::Sine:
+            return amplitude * std::sin(kTwoPi * (frequency * t + phase));
         case CurveKind::Pulse: {
             const float u = frequency * t + phase;
             return u - std::floor(u) < width ? amplitude : 0.0f;
@@ -44,12 +48,14 @@ float Curve::end() const {
 
 std::string Curve::problem() const {
     switch (kind) {
-        case CurveKind::Constant: return finite(value) ? "" : "value must be a finite number";
+        case CurveKind::Constant:
+            return finite(value) ? "" : "value must be a finite number";
         case CurveKind::Sine:
         case CurveKind::Pulse:
             if (!finite(amplitude) || !finite(phase)) return "amplitude and phase must be finite numbers";
             if (!(frequency >= 0.0f && finite(frequency))) return "frequency must not be negative";
-            if (kind == CurveKind::Pulse && !(width >= 0.0f && width <= 1.0f)) return "width must be in [0, 1]";
+            if (kind == CurveKind::Pulse && !(width >= 0.0f && width <= 1.0f))
+                return "width must be in [0, 1]";
             return "";
         case CurveKind::Ramp:
             if (!finite(from) || !finite(to)) return "from and to must be finite numbers";

@@ -13,7 +13,9 @@
 namespace zibu::rt {
 
 namespace {
-bool nonNegative(float v) { return v >= 0.0f && std::isfinite(v); }
+bool nonNegative(float v) {
+    return v >= 0.0f && std::isfinite(v);
+}
 }  // namespace
 
 ParticleEffect::ParticleEffect(const ParticleEffectDef& def) : def_(def) {
@@ -81,7 +83,9 @@ void ParticleEffect::emit(int count) {
     }
 }
 
-void ParticleEffect::update() { simulate(static_cast<float>(engine().clock().deltaTime)); }
+void ParticleEffect::update() {
+    simulate(static_cast<float>(engine().clock().deltaTime));
+}
 
 void ParticleEffect::simulate(float dt) {
     for (Particle& p : particles_) {

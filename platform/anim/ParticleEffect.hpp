@@ -8,18 +8,18 @@
 namespace zibu::rt {
 
 struct ParticleEffectDef {
-    float rate = 10.0f;                  // particles per second while emitting, >= 0
-    int burst = 0;                       // particles emitted at once by play(), >= 0
-    float duration = 0.0f;               // seconds of emission after play(), >= 0; 0: until stop()
-    float lifetime = 1.0f;               // seconds, > 0
-    float speed = 1.0f;                  // initial speed, >= 0
-    glm::vec3 direction{0.0f, 1.0f, 0.0f};  // of emission, in the object's local space; not zero
-    float spread = 30.0f;                // half-angle of the emission cone, degrees, in [0, 180]
-    float radius = 0.0f;                 // particles start inside this sphere around the object, >= 0
-    glm::vec3 gravity{0.0f};             // world acceleration
+    float rate = 10.0f;                      // particles per second while emitting, >= 0
+    int burst = 0;                           // particles emitted at once by play(), >= 0
+    float duration = 0.0f;                   // seconds of emission after play(), >= 0; 0: until stop()
+    float lifetime = 1.0f;                   // seconds, > 0
+    float speed = 1.0f;                      // initial speed, >= 0
+    glm::vec3 direction{0.0f, 1.0f, 0.0f};   // of emission, in the object's local space; not zero
+    float spread = 30.0f;                    // half-angle of the emission cone, degrees, in [0, 180]
+    float radius = 0.0f;                     // particles start inside this sphere around the object, >= 0
+    glm::vec3 gravity{0.0f};                 // world acceleration
     float startSize = 0.1f, endSize = 0.0f;  // over each particle's life, >= 0
     glm::vec4 startColor{1.0f}, endColor{1.0f, 1.0f, 1.0f, 0.0f};
-    int maxParticles = 256;              // > 0; emission skips while full
+    int maxParticles = 256;  // > 0; emission skips while full
     bool playOnStart = false;
 };
 

@@ -6,11 +6,16 @@ namespace zibu::rt {
 
 const char* touchPhaseName(TouchPhase phase) {
     switch (phase) {
-        case TouchPhase::Began: return "Began";
-        case TouchPhase::Moved: return "Moved";
-        case TouchPhase::Stationary: return "Stationary";
-        case TouchPhase::Ended: return "Ended";
-        case TouchPhase::Cancelled: return "Cancelled";
+        case TouchPhase::Began:
+            return "Began";
+        case TouchPhase::Moved:
+            return "Moved";
+        case TouchPhase::Stationary:
+            return "Stationary";
+        case TouchPhase::Ended:
+            return "Ended";
+        case TouchPhase::Cancelled:
+            return "Cancelled";
     }
     return "?";
 }
@@ -70,9 +75,15 @@ void Input::beginFrame() {
         const Event& e = queue_.front();
         bool applied = true;
         switch (e.kind) {
-            case Event::Kind::Move: position_ = {e.x, e.y}; break;
-            case Event::Kind::Button: applied = applyButton(e, changedButtons); break;
-            case Event::Kind::Touch: applied = applyTouch(e, changedFingers); break;
+            case Event::Kind::Move:
+                position_ = {e.x, e.y};
+                break;
+            case Event::Kind::Button:
+                applied = applyButton(e, changedButtons);
+                break;
+            case Event::Kind::Touch:
+                applied = applyTouch(e, changedFingers);
+                break;
         }
         if (!applied) break;  // this and everything after it wait for the next frame
         queue_.pop_front();
@@ -99,8 +110,8 @@ bool Input::applyTouch(const Event& e, std::vector<int>& changedFingers) {
     const bool ending = e.phase == TouchPhase::Ended || e.phase == TouchPhase::Cancelled;
 
     if (it == real_.end()) {
-        if (ending) return true;   // a finger we never saw begin
-        if (changed) return false; // it ended this frame: it begins again in the next one
+        if (ending) return true;    // a finger we never saw begin
+        if (changed) return false;  // it ended this frame: it begins again in the next one
         // A move of an unknown finger is taken as its beginning.
         real_.push_back(Touch{e.id, p, glm::vec2(0.0f), TouchPhase::Began});
         changedFingers.push_back(e.id);

@@ -14,7 +14,9 @@ namespace {
 constexpr float kDefaultMargin = 0.04f;
 }  // namespace
 
-BoxCollider::BoxCollider(const BoxColliderDef& def) : ColliderOf(def.center) { setSize(def.size); }
+BoxCollider::BoxCollider(const BoxColliderDef& def) : ColliderOf(def.center) {
+    setSize(def.size);
+}
 
 void BoxCollider::setSize(const glm::vec3& size) {
     if (!(bt::positive(size.x) && bt::positive(size.y) && bt::positive(size.z)))

@@ -34,9 +34,12 @@ Collider::ShapeKey CapsuleCollider::shapeKey(const glm::vec3& worldScale) const 
 
 std::unique_ptr<btCollisionShape> CapsuleCollider::makeShape(const ShapeKey& k) const {
     switch (direction_) {
-        case Axis::X: return std::make_unique<btCapsuleShapeX>(k[0], k[1]);
-        case Axis::Z: return std::make_unique<btCapsuleShapeZ>(k[0], k[1]);
-        case Axis::Y: break;
+        case Axis::X:
+            return std::make_unique<btCapsuleShapeX>(k[0], k[1]);
+        case Axis::Z:
+            return std::make_unique<btCapsuleShapeZ>(k[0], k[1]);
+        case Axis::Y:
+            break;
     }
     return std::make_unique<btCapsuleShape>(k[0], k[1]);
 }

@@ -6,10 +6,10 @@ namespace zibu::rt {
 enum class Axis { X = 0, Y = 1, Z = 2 };
 
 struct CapsuleColliderDef {
-    glm::vec3 center{0.0f};   // in the object's local space
-    float radius = 0.5f;      // > 0
-    float height = 2.0f;      // from end to end, caps included; below 2 * radius it is a sphere
-    Axis direction = Axis::Y; // the local axis it lies along
+    glm::vec3 center{0.0f};    // in the object's local space
+    float radius = 0.5f;       // > 0
+    float height = 2.0f;       // from end to end, caps included; below 2 * radius it is a sphere
+    Axis direction = Axis::Y;  // the local axis it lies along
 };
 
 // The height scales with the object's world scale along the capsule's axis, the radius with the

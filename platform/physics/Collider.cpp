@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <glm/geometric.hpp>
 
-#include "platform/physics/PhysicsMath.hpp"
 #include "platform/physics/Physics.hpp"
+#include "platform/physics/PhysicsMath.hpp"
 #include "platform/runtime/SceneObject.hpp"
 
 namespace zibu::rt {
@@ -22,7 +22,9 @@ Collider* Collider::from(const btCollisionObject* object) {
     return object ? static_cast<Collider*>(object->getUserPointer()) : nullptr;
 }
 
-void Collider::onEnable() { engine().subsystem<Physics>().add(*this); }
+void Collider::onEnable() {
+    engine().subsystem<Physics>().add(*this);
+}
 
 void Collider::onDisable() {
     if (world_) world_->remove(*this);

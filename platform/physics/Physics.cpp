@@ -52,11 +52,19 @@ Physics::~Physics() {
     }
 }
 
-void Physics::setGravity(const glm::vec3& g) { world_->setGravity(bt::vec(g)); }
-glm::vec3 Physics::gravity() const { return bt::vec(world_->getGravity()); }
+void Physics::setGravity(const glm::vec3& g) {
+    world_->setGravity(bt::vec(g));
+}
+glm::vec3 Physics::gravity() const {
+    return bt::vec(world_->getGravity());
+}
 
-void Physics::attach(btCollisionObject& object) { world_->addCollisionObject(&object, kColliderGroup, kColliderMask); }
-void Physics::detach(btCollisionObject& object) { world_->removeCollisionObject(&object); }
+void Physics::attach(btCollisionObject& object) {
+    world_->addCollisionObject(&object, kColliderGroup, kColliderMask);
+}
+void Physics::detach(btCollisionObject& object) {
+    world_->removeCollisionObject(&object);
+}
 
 void Physics::add(Collider& c) {
     if (c.world_) return;

@@ -9,7 +9,9 @@
 
 namespace zibu::rt {
 
-SphereCollider::SphereCollider(const SphereColliderDef& def) : ColliderOf(def.center) { setRadius(def.radius); }
+SphereCollider::SphereCollider(const SphereColliderDef& def) : ColliderOf(def.center) {
+    setRadius(def.radius);
+}
 
 void SphereCollider::setRadius(float radius) {
     if (!bt::positive(radius)) throw std::invalid_argument("SphereCollider radius must be positive");

@@ -12,7 +12,9 @@
 
 namespace zibu::rt {
 
-Camera::Camera(const CameraDef& def) : def_(def) { check(def_); }
+Camera::Camera(const CameraDef& def) : def_(def) {
+    check(def_);
+}
 
 void Camera::check(const CameraDef& def) {
     if (!(def.fieldOfView > 0.0f && def.fieldOfView < 180.0f))
@@ -38,7 +40,9 @@ void Camera::setClipPlanes(float nearClip, float farClip) {
     def_ = d;
 }
 
-bool Camera::isMain() const { return def_.isMain || gameObject().tag() == kMainCameraTag; }
+bool Camera::isMain() const {
+    return def_.isMain || gameObject().tag() == kMainCameraTag;
+}
 
 Camera* Camera::main(const Scene& scene) {
     auto search = [](const Scene& s) {
@@ -92,7 +96,8 @@ Ray Camera::screenPointToRay(float x, float y) const {
 }
 
 glm::vec3 Camera::worldToScreenPoint(const glm::vec3& world) const {
-    const glm::vec3 local = glm::inverse(gameObject().worldRotation()) * (world - gameObject().worldPosition());
+    const glm::vec3 local =
+        glm::inverse(gameObject().worldRotation()) * (world - gameObject().worldPosition());
     const float depth = -local.z;
     const float t = std::tan(glm::radians(def_.fieldOfView) * 0.5f);
     const Engine& e = engine();

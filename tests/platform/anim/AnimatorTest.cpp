@@ -96,40 +96,40 @@ TEST_P(Conditions, EachKindMovesTheLayerAndBack) {
 
 INSTANTIATE_TEST_SUITE_P(
     Animator, Conditions,
-    ::testing::Values(
-        ConditionCase{"Bool",
-                      {{[](rt::Animator& a) { a.setBool("Feliz", true); }, "Feliz"},
-                       {[](rt::Animator& a) { a.setBool("Feliz", false); }, "Quieto"}}},
-        ConditionCase{"FloatGreaterAndLess",
-                      {{[](rt::Animator& a) { a.setFloat("Velocidad", 0.5f); }, "Quieto"},  // neither at the threshold
-                       {[](rt::Animator& a) { a.setFloat("Velocidad", 0.7f); }, "Rapido"},
-                       {[](rt::Animator& a) { a.setFloat("Velocidad", 0.2f); }, "Quieto"}}},
-        ConditionCase{"IntEqualsAndNotEquals",
-                      {{[](rt::Animator& a) { a.setInteger("Nivel", 2); }, "Nivel2"},
-                       {[](rt::Animator& a) { a.setInteger("Nivel", 3); }, "Quieto"}}},
-        ConditionCase{"AnyState",
-                      {{[](rt::Animator& a) { a.setBool("Feliz", true); }, "Feliz"},
-                       {[](rt::Animator& a) { a.setBool("Dormir", true); }, "Dormido"},
-                       {[](rt::Animator&) {}, "Dormido"},
-                       {[](rt::Animator& a) { a.setBool("Dormir", false); }, "Quieto"},
-                       {[](rt::Animator&) {}, "Feliz"}}},  // one transition per frame
-        ConditionCase{"AnyStateIsTriedFirst",
-                      {{[](rt::Animator& a) {
-                            a.setBool("Feliz", true);
-                            a.setBool("Dormir", true);
-                        },
-                        "Dormido"}}},
-        ConditionCase{"TriggerWaitsUntilAStateUsesIt",
-                      {{[](rt::Animator& a) { a.setBool("Feliz", true); }, "Feliz"},
-                       {[](rt::Animator& a) { a.setTrigger("Saltar"); }, "Feliz"},
-                       {[](rt::Animator& a) { a.setBool("Feliz", false); }, "Quieto"},
-                       {[](rt::Animator&) {}, "Salto"}}},
-        ConditionCase{"ResetTriggerCancelsIt",
-                      {{[](rt::Animator& a) {
-                            a.setTrigger("Saltar");
-                            a.resetTrigger("Saltar");
-                        },
-                        "Quieto"}}}),
+    ::testing::Values(ConditionCase{"Bool",
+                                    {{[](rt::Animator& a) { a.setBool("Feliz", true); }, "Feliz"},
+                                     {[](rt::Animator& a) { a.setBool("Feliz", false); }, "Quieto"}}},
+                      ConditionCase{"FloatGreaterAndLess",
+                                    {{[](rt::Animator& a) { a.setFloat("Velocidad", 0.5f); },
+                                      "Quieto"},  // neither at the threshold
+                                     {[](rt::Animator& a) { a.setFloat("Velocidad", 0.7f); }, "Rapido"},
+                                     {[](rt::Animator& a) { a.setFloat("Velocidad", 0.2f); }, "Quieto"}}},
+                      ConditionCase{"IntEqualsAndNotEquals",
+                                    {{[](rt::Animator& a) { a.setInteger("Nivel", 2); }, "Nivel2"},
+                                     {[](rt::Animator& a) { a.setInteger("Nivel", 3); }, "Quieto"}}},
+                      ConditionCase{"AnyState",
+                                    {{[](rt::Animator& a) { a.setBool("Feliz", true); }, "Feliz"},
+                                     {[](rt::Animator& a) { a.setBool("Dormir", true); }, "Dormido"},
+                                     {[](rt::Animator&) {}, "Dormido"},
+                                     {[](rt::Animator& a) { a.setBool("Dormir", false); }, "Quieto"},
+                                     {[](rt::Animator&) {}, "Feliz"}}},  // one transition per frame
+                      ConditionCase{"AnyStateIsTriedFirst",
+                                    {{[](rt::Animator& a) {
+                                          a.setBool("Feliz", true);
+                                          a.setBool("Dormir", true);
+                                      },
+                                      "Dormido"}}},
+                      ConditionCase{"TriggerWaitsUntilAStateUsesIt",
+                                    {{[](rt::Animator& a) { a.setBool("Feliz", true); }, "Feliz"},
+                                     {[](rt::Animator& a) { a.setTrigger("Saltar"); }, "Feliz"},
+                                     {[](rt::Animator& a) { a.setBool("Feliz", false); }, "Quieto"},
+                                     {[](rt::Animator&) {}, "Salto"}}},
+                      ConditionCase{"ResetTriggerCancelsIt",
+                                    {{[](rt::Animator& a) {
+                                          a.setTrigger("Saltar");
+                                          a.resetTrigger("Saltar");
+                                      },
+                                      "Quieto"}}}),
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(AnimatorTest, AJumpMovesThePartConsumesItsTriggerAndReturnsToRestAfterPlayingOnce) {
@@ -211,13 +211,16 @@ TEST_P(Blending, TheUpperLayerOverridesOrAddsAndLetsTheLowerShowWhereItIsStill) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Animator, Blending,
-                         ::testing::Values(BlendCase{"override", {0.1f, 0.2f, 0}}, BlendCase{"additive", {0.1f, 0.7f, 0}}),
+                         ::testing::Values(BlendCase{"override", {0.1f, 0.2f, 0}},
+                                           BlendCase{"additive", {0.1f, 0.7f, 0}}),
                          [](const auto& i) { return std::string(i.param.blending); });
 
 TEST_F(AnimatorTest, WrongNamesAndLostPartsAreLoggedOnceAndLeftAlone) {
     json j = json::parse(kPet);
-    j["clips"]["Salto"]["tracks"].push_back(
-        {{"target", "Cola"}, {"property", "scale"}, {"axis", "x"}, {"curve", {{"kind", "constant"}, {"value", 1}}}});
+    j["clips"]["Salto"]["tracks"].push_back({{"target", "Cola"},
+                                             {"property", "scale"},
+                                             {"axis", "x"},
+                                             {"curve", {{"kind", "constant"}, {"value", 1}}}});
     load(j.dump());
     EXPECT_TRUE(log.contains("Animator on 'Pet': clip 'Salto' animates 'Cola', which is not under it"));
     animator->setBool("Nada", true);

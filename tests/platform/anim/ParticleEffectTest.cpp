@@ -67,13 +67,19 @@ TEST_F(ParticleEffectTest, ALimitedEmissionPlaysUntilItsLastParticleDies) {
 }
 
 TEST_F(ParticleEffectTest, ParticlesLeaveInsideTheConeAndFallWithGravityUpToTheCap) {
-    auto& fx = load({.burst = 100, .lifetime = 10, .speed = 1, .direction = {1, 0, 0}, .spread = 40,
-                     .gravity = {0, -10, 0}, .maxParticles = 64});
+    auto& fx = load({.burst = 100,
+                     .lifetime = 10,
+                     .speed = 1,
+                     .direction = {1, 0, 0},
+                     .spread = 40,
+                     .gravity = {0, -10, 0},
+                     .maxParticles = 64});
     frames(1);
     fx.play();
     ASSERT_EQ(fx.particleCount(), 64);
     const float cosSpread = std::cos(glm::radians(40.0f));
-    for (const rt::Particle& p : fx.particles()) EXPECT_GE(glm::dot(p.velocity, glm::vec3(1, 0, 0)), cosSpread - 1e-5f);
+    for (const rt::Particle& p : fx.particles())
+        EXPECT_GE(glm::dot(p.velocity, glm::vec3(1, 0, 0)), cosSpread - 1e-5f);
     const glm::vec3 before = fx.particles().front().velocity;
     frames(30);
     EXPECT_NEAR(fx.particles().front().velocity.y, before.y - 5.0f, 1e-3f);

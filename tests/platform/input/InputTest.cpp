@@ -52,11 +52,12 @@ TEST_P(ButtonFrames, EveryTransitionShowsForAFrameInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Input, ButtonFrames,
-    ::testing::Values(ButtonCase{"PressHoldRelease", {"d", "", "u", ""}, {"PH-", "-H-", "--R", "---"}},
-                      ButtonCase{"TapWithinOneFrame", {"du", "", ""}, {"PH-", "--R", "---"}},
-                      ButtonCase{"TwoTapsWithinOneFrame", {"dudu", "", "", "", ""}, {"PH-", "--R", "PH-", "--R", "---"}},
-                      ButtonCase{"RepeatedDownChangesNothing", {"dd", "d", "u"}, {"PH-", "-H-", "--R"}},
-                      ButtonCase{"ReleaseWithoutPress", {"u", ""}, {"---", "---"}}),
+    ::testing::Values(
+        ButtonCase{"PressHoldRelease", {"d", "", "u", ""}, {"PH-", "-H-", "--R", "---"}},
+        ButtonCase{"TapWithinOneFrame", {"du", "", ""}, {"PH-", "--R", "---"}},
+        ButtonCase{"TwoTapsWithinOneFrame", {"dudu", "", "", "", ""}, {"PH-", "--R", "PH-", "--R", "---"}},
+        ButtonCase{"RepeatedDownChangesNothing", {"dd", "d", "u"}, {"PH-", "-H-", "--R"}},
+        ButtonCase{"ReleaseWithoutPress", {"u", ""}, {"---", "---"}}),
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(InputTest, PositionAndMouseAxesFollowTheMovementOfTheFrame) {
@@ -113,8 +114,9 @@ TEST_F(InputTest, RealTouchesGoThroughTheirPhases) {
     input.pushTouch(7, 500, 500, TouchPhase::Cancelled);
     frame();
     frame();
-    EXPECT_EQ(seen, (std::vector<std::string>{"3:Began", "3:Stationary", "3:Moved 7:Began", "3:Ended 7:Stationary 9:Began",
-                                              "7:Stationary 9:Ended", "7:Stationary", "7:Cancelled", ""}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"3:Began", "3:Stationary", "3:Moved 7:Began",
+                                              "3:Ended 7:Stationary 9:Began", "7:Stationary 9:Ended",
+                                              "7:Stationary", "7:Cancelled", ""}));
     EXPECT_EQ(input.touchCount(), 0);
 }
 
@@ -149,10 +151,11 @@ TEST_P(TouchEmulation, ThePrimaryButtonIsTouchZeroOnlyWhenOn) {
     EXPECT_EQ(seen, GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Input, TouchEmulation,
-                         ::testing::Values(EmulationCase{true, {"0:Began", "0:Stationary", "0:Moved", "0:Ended", ""}},
-                                           EmulationCase{false, {"", "", "", "", ""}}),
-                         [](const auto& i) { return std::string(i.param.emulation ? "On" : "Off"); });
+INSTANTIATE_TEST_SUITE_P(
+    Input, TouchEmulation,
+    ::testing::Values(EmulationCase{true, {"0:Began", "0:Stationary", "0:Moved", "0:Ended", ""}},
+                      EmulationCase{false, {"", "", "", "", ""}}),
+    [](const auto& i) { return std::string(i.param.emulation ? "On" : "Off"); });
 
 TEST_F(InputTest, RealTouchesCancelTheEmulatedOneAndTheMouseAddsNoneBesideThem) {
     input.pushPointerButton(rt::PointerButton::Primary, true);

@@ -137,22 +137,34 @@ TEST_P(Picking, TheClosestHittableColliderTakesThePress) {
 
 INSTANTIATE_TEST_SUITE_P(
     Physics, Picking,
-    ::testing::Values(
-        PickCase{"NearerCoversFarther", [](rt::Scene&) {}, {0, 0, 0}, {"Near.down"}},
-        PickCase{"DisabledColliderIsNotHit",
-                 [](rt::Scene& s) { s.find("Near")->getComponent<rt::Collider>()->setEnabled(false); },
-                 {0, 0, 0},
-                 {"Far.down"}},
-        PickCase{"InactiveObjectIsNotHit", [](rt::Scene& s) { s.find("Near")->setActive(false); }, {0, 0, 0}, {"Far.down"}},
-        PickCase{"ObjectBeingDestroyedIsNotHit", [](rt::Scene& s) { s.destroy(*s.find("Near")); }, {0, 0, 0}, {"Far.down"}},
-        PickCase{"MovedObjectsAreWhereTheyAreNow",
-                 [](rt::Scene& s) { s.find("Far")->transform().position = {0, 0, 4}; },
-                 {0, 0, 0},
-                 {"Far.down"}},
-        PickCase{"BesideBoth", [](rt::Scene&) {}, {0.8f, 0, 2}, {}},
-        PickCase{"ScaleGrowsTheSphere", [](rt::Scene& s) { s.find("Near")->transform().scale = {1, 2, 1}; },
-                 {0.8f, 0, 2},
-                 {"Near.down"}}),
+    ::testing::Values(PickCase{"NearerCoversFarther", [](rt::Scene&) {}, {0, 0, 0}, {"Near.down"}},
+                      PickCase{"DisabledColliderIsNotHit",
+                               [](rt::Scene& s) {
+                                   s.find("Near")->getComponent<rt::Collider>()->setEnabled(false);
+                               },
+                               {0, 0, 0},
+                               {"Far.down"}},
+                      PickCase{"InactiveObjectIsNotHit",
+                               [](rt::Scene& s) { s.find("Near")->setActive(false); },
+                               {0, 0, 0},
+                               {"Far.down"}},
+                      PickCase{"ObjectBeingDestroyedIsNotHit",
+                               [](rt::Scene& s) { s.destroy(*s.find("Near")); },
+                               {0, 0, 0},
+                               {"Far.down"}},
+                      PickCase{"MovedObjectsAreWhereTheyAreNow",
+                               [](rt::Scene& s) {
+                                   s.find("Far")->transform().position = {0, 0, 4};
+                               },
+                               {0, 0, 0},
+                               {"Far.down"}},
+                      PickCase{"BesideBoth", [](rt::Scene&) {}, {0.8f, 0, 2}, {}},
+                      PickCase{"ScaleGrowsTheSphere",
+                               [](rt::Scene& s) {
+                                   s.find("Near")->transform().scale = {1, 2, 1};
+                               },
+                               {0.8f, 0, 2},
+                               {"Near.down"}}),
     [](const auto& i) { return std::string(i.param.name); });
 
 // One collider alone against a ray; a big sphere stands in the way and must not matter.
@@ -197,57 +209,103 @@ INSTANTIATE_TEST_SUITE_P(
                       [](rt::SceneObject& o) -> rt::Collider& {
                           return o.addComponent<rt::BoxCollider>(rt::BoxColliderDef{.size = {2, 1, 1}});
                       },
-                      kFromFront, 100, 9.5f, {0, 0, 1}},
+                      kFromFront,
+                      100,
+                      9.5f,
+                      {0, 0, 1}},
         SingleRayCase{"RotatedBox",
                       [](rt::SceneObject& o) -> rt::Collider& {
                           o.transform().rotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
                           return o.addComponent<rt::BoxCollider>(rt::BoxColliderDef{.size = {2, 1, 1}});
                       },
-                      kFromFront, 100, 9.0f, {0, 0, 1}},
+                      kFromFront,
+                      100,
+                      9.0f,
+                      {0, 0, 1}},
         SingleRayCase{"ScaledBox",
                       [](rt::SceneObject& o) -> rt::Collider& {
                           o.transform().scale = {1, 1, 3};
                           return o.addComponent<rt::BoxCollider>();
                       },
-                      kFromFront, 100, 8.5f, {0, 0, 1}},
-        SingleRayCase{"SphereOffCentre",
-                      [](rt::SceneObject& o) -> rt::Collider& {
-                          return o.addComponent<rt::SphereCollider>(rt::SphereColliderDef{.center = {0, 0, 1}});
-                      },
-                      kFromFront, 100, 8.5f, {0, 0, 1}},
-        SingleRayCase{"SphereCentreScaledWithTheObject",
-                      [](rt::SceneObject& o) -> rt::Collider& {
-                          o.transform().scale = {2, 2, 2};
-                          return o.addComponent<rt::SphereCollider>(rt::SphereColliderDef{.center = {0, 0, 1}});
-                      },
-                      kFromFront, 100, 7.0f, {0, 0, 1}},
-        SingleRayCase{"CapsuleAlongY", [](rt::SceneObject& o) -> rt::Collider& { return o.addComponent<rt::CapsuleCollider>(); },
-                      kFromAbove, 100, 9.0f, {0, 1, 0}},
+                      kFromFront,
+                      100,
+                      8.5f,
+                      {0, 0, 1}},
+        SingleRayCase{
+            "SphereOffCentre",
+            [](rt::SceneObject& o) -> rt::Collider& {
+                return o.addComponent<rt::SphereCollider>(rt::SphereColliderDef{.center = {0, 0, 1}});
+            },
+            kFromFront,
+            100,
+            8.5f,
+            {0, 0, 1}},
+        SingleRayCase{
+            "SphereCentreScaledWithTheObject",
+            [](rt::SceneObject& o) -> rt::Collider& {
+                o.transform().scale = {2, 2, 2};
+                return o.addComponent<rt::SphereCollider>(rt::SphereColliderDef{.center = {0, 0, 1}});
+            },
+            kFromFront,
+            100,
+            7.0f,
+            {0, 0, 1}},
+        SingleRayCase{
+            "CapsuleAlongY",
+            [](rt::SceneObject& o) -> rt::Collider& { return o.addComponent<rt::CapsuleCollider>(); },
+            kFromAbove,
+            100,
+            9.0f,
+            {0, 1, 0}},
         SingleRayCase{"CapsuleAlongX",
                       [](rt::SceneObject& o) -> rt::Collider& {
                           return o.addComponent<rt::CapsuleCollider>(
                               rt::CapsuleColliderDef{.height = 3.0f, .direction = rt::Axis::X});
                       },
-                      kFromRight, 100, 8.5f, {1, 0, 0}},
+                      kFromRight,
+                      100,
+                      8.5f,
+                      {1, 0, 0}},
         SingleRayCase{"CapsuleStretched",
                       [](rt::SceneObject& o) -> rt::Collider& {
                           o.transform().scale = {1, 2, 1};
                           return o.addComponent<rt::CapsuleCollider>();
                       },
-                      kFromAbove, 100, 8.0f, {0, 1, 0}},
-        SingleRayCase{"CapsuleSide", [](rt::SceneObject& o) -> rt::Collider& { return o.addComponent<rt::CapsuleCollider>(); },
-                      kFromFront, 100, 9.5f, {0, 0, 1}},
-        SingleRayCase{"Beside", [](rt::SceneObject& o) -> rt::Collider& { return o.addComponent<rt::SphereCollider>(); },
-                      rt::Ray{{0.6f, 0, 10}, {0, 0, -1}}, 100, -1, {}},
-        SingleRayCase{"TooShort", [](rt::SceneObject& o) -> rt::Collider& { return o.addComponent<rt::BoxCollider>(); },
-                      kFromFront, 9.0f, -1, {}},
+                      kFromAbove,
+                      100,
+                      8.0f,
+                      {0, 1, 0}},
+        SingleRayCase{
+            "CapsuleSide",
+            [](rt::SceneObject& o) -> rt::Collider& { return o.addComponent<rt::CapsuleCollider>(); },
+            kFromFront,
+            100,
+            9.5f,
+            {0, 0, 1}},
+        SingleRayCase{
+            "Beside",
+            [](rt::SceneObject& o) -> rt::Collider& { return o.addComponent<rt::SphereCollider>(); },
+            rt::Ray{{0.6f, 0, 10}, {0, 0, -1}},
+            100,
+            -1,
+            {}},
+        SingleRayCase{"TooShort",
+                      [](rt::SceneObject& o) -> rt::Collider& { return o.addComponent<rt::BoxCollider>(); },
+                      kFromFront,
+                      9.0f,
+                      -1,
+                      {}},
         SingleRayCase{"Disabled",
-                      [](rt::SceneObject& o) -> rt::Collider& {
-                          auto& c = o.addComponent<rt::BoxCollider>();
-                          c.setEnabled(false);
-                          return c;
-                      },
-                      kFromFront, 100, -1, {}}),
+                      [](rt::SceneObject& o) -> rt::
+                                                 Collider& {
+                                                     auto& c = o.addComponent<rt::BoxCollider>();
+                                                     c.setEnabled(false);
+                                                     return c;
+                                                 },
+                      kFromFront,
+                      100,
+                      -1,
+                      {}}),
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(PhysicsTest, CollidersComeAndGoWithTheirObjectsAndScenes) {
@@ -283,7 +341,8 @@ TEST_F(PhysicsTest, CollidersComeAndGoWithTheirObjectsAndScenes) {
 
     auto& kept = engine->persistentScene().createObject("Kept");
     kept.addComponent<rt::SphereCollider>();
-    engine->registerScene("Next", [](rt::Scene& s) { s.createObject("Pill").addComponent<rt::CapsuleCollider>(); });
+    engine->registerScene("Next",
+                          [](rt::Scene& s) { s.createObject("Pill").addComponent<rt::CapsuleCollider>(); });
     engine->loadScene("Next");
     frames(1);
     EXPECT_EQ(physics.colliderCount(), 2u);  // the new scene's and the survivor's

@@ -76,7 +76,8 @@ TEST_F(CameraTest, APlacedCameraLooksDownItsLocalMinusZ) {
     const glm::vec3 target{4, 3, 0};
     cam.transform().rotation = glm::quatLookAt(glm::normalize(target - cam.transform().position), {0, 1, 0});
 
-    expectNear(camera->worldToScreenPoint(target), {640, 360, glm::length(target - glm::vec3(0, 3, 10))}, 1e-3f);
+    expectNear(camera->worldToScreenPoint(target), {640, 360, glm::length(target - glm::vec3(0, 3, 10))},
+               1e-3f);
     const rt::Ray ray = camera->screenPointToRay(640, 360);
     expectNear(ray.direction, glm::normalize(target - glm::vec3(0, 3, 10)));
     // Up on the screen is up in the world for a level camera.
@@ -96,7 +97,8 @@ TEST_F(CameraTest, TheMainCameraIsFlaggedOrTaggedActiveAndEnabled) {
     other.gameObject().setActive(false);
     EXPECT_EQ(rt::Camera::main(s), nullptr);
     // A surviving camera serves every scene.
-    auto& kept = engine->persistentScene().createObject("Kept").addComponent<rt::Camera>(rt::CameraDef{.isMain = true});
+    auto& kept = engine->persistentScene().createObject("Kept").addComponent<rt::Camera>(
+        rt::CameraDef{.isMain = true});
     EXPECT_EQ(rt::Camera::main(s), &kept);
 }
 
