@@ -158,3 +158,35 @@ TEST_F(HeadlessRunTest, AClickOnAHiddenControlDoesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HeadlessRunTest, AScriptedDragOfAFoodOntoThePetFeedsIt) {
+    DatosJugador hungry;
+    hungry.zibuSalud = 80;
+    hungry.zibuAlimentacion = 40;
+    hungry.zibuEstamina = 80;
+    hungry.zibuLunas = std::vector<std::int32_t>(6, 0);
+    ASSERT_FALSE(rt::writeFileAtomic(dir.path() / "player.zibu", escribirDatosJugador(hungry)));
+    ASSERT_FALSE(rt::writeFileAtomic(dir.path() / "s.json", std::string_view(R"([
+        {"t": 1, "click": "BotonSubMenuAlimentos"},
+        {"t": 2, "drag": {"from": "Alimento_0", "to": "Zibu", "seconds": 0.6}},
+        {"t": 3.5, "click": "botonCerrarAlimentos"},
+        {"t": 4, "tap": "Zibu", "hold": 0.05}
+    ])")));
+    auto d = run({"--scene", "Principal", "--seconds", "5", "--script", (dir.path() / "s.json").string()});
+    // Food 0 of the catalogue adds 10 to feeding; a new game holds 3 of it.
+    EXPECT_EQ(d["pet"]["zibuAlimentacion"], 50);
+    EXPECT_EQ(d["inventory"]["cantidadAlimentos"][0], 2);
+    auto tienda = leerDatosTienda(rt::readFileLimited(dir.path() / "tienda.zibu", 4096).bytes);
+    ASSERT_TRUE(tienda.datos) << tienda.error;
+    EXPECT_EQ((*tienda.datos->cantidadAlimentos)[0], 2);
+    std::map<std::string, json> byName;
+    for (const auto& o : d["objects"]) byName[o["name"]] = o;
+    const std::string voice = byName["audioVoces"]["audio"]["clip"];
+    EXPECT_EQ(voice.rfind("clipVocesComer", 0), 0u) << voice;
+    const std::string strike = byName["audioSFX"]["audio"]["clip"];
+    EXPECT_EQ(strike.rfind("clipSfxGolpe", 0), 0u) << strike;  // the tap struck it, back on the home menu
+}
+
+}  // namespace
