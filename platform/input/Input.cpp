@@ -45,6 +45,20 @@ void Input::pushTouch(int fingerId, float x, float y, TouchPhase phase) {
     e.y = y;
     e.phase = phase;
     queue_.push_back(e);
+    if (!mouseFromTouches_) return;
+    // As on a phone, the first finger is also the pointer: its press and release are the primary
+    // button, so pointer hooks (pressing the pet, dragging a food) work by touch too.
+    if (phase == TouchPhase::Began && pointerFinger_ < 0) {
+        pointerFinger_ = fingerId;
+        pushPointerMove(x, y);
+        pushPointerButton(PointerButton::Primary, true);
+    } else if (fingerId == pointerFinger_) {
+        pushPointerMove(x, y);
+        if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) {
+            pushPointerButton(PointerButton::Primary, false);
+            pointerFinger_ = -1;
+        }
+    }
 }
 
 float Input::axis(std::string_view name) {

@@ -35,7 +35,8 @@ struct Touch {
 // Touch emulation (on by default): while there are no real touches, the primary button held is
 // touch 0 (Began on press, Moved or Stationary while held, Ended on release). When real touches
 // come, or emulation is switched off, during an emulated touch, that touch is Cancelled and the
-// mouse makes no touch until its next press. Real touches do not move the pointer or its buttons.
+// mouse makes no touch until its next press. The first real finger also drives the pointer and the
+// primary button, as a phone's touch screen does, unless that is switched off.
 class Input : public Subsystem {
   public:
     // "Mouse X" and "Mouse Y" are the pointer movement of the frame in pixels times this.
@@ -63,6 +64,8 @@ class Input : public Subsystem {
     const std::vector<Touch>& touches() const { return touches_; }
 
     void setTouchEmulation(bool on) { emulation_ = on; }
+    // The first real finger also moves the pointer and holds the primary button (on by default).
+    void setMouseFromTouches(bool on) { mouseFromTouches_ = on; }
     bool touchEmulation() const { return emulation_; }
 
   private:
@@ -88,6 +91,8 @@ class Input : public Subsystem {
     std::vector<Touch> real_;     // real touches of this frame, in the order they began
     std::vector<Touch> touches_;  // real ones, or the emulated one
     bool emulation_ = true;
+    bool mouseFromTouches_ = true;
+    int pointerFinger_ = -1;  // the finger that drives the pointer, if any
     bool emulating_ = false;  // an emulated touch is in progress
     Touch emulated_;
     std::vector<std::string> badAxes_;

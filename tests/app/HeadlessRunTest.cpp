@@ -161,19 +161,23 @@ TEST_F(HeadlessRunTest, AClickOnAHiddenControlDoesNothing) {
 
 namespace {
 
-TEST_F(HeadlessRunTest, AScriptedDragOfAFoodOntoThePetFeedsIt) {
+class ScriptedFeeding : public HeadlessRunTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ScriptedFeeding, ADragOfAFoodOntoThePetFeedsItByMouseOrByFinger) {
     DatosJugador hungry;
     hungry.zibuSalud = 80;
     hungry.zibuAlimentacion = 40;
     hungry.zibuEstamina = 80;
     hungry.zibuLunas = std::vector<std::int32_t>(6, 0);
     ASSERT_FALSE(rt::writeFileAtomic(dir.path() / "player.zibu", escribirDatosJugador(hungry)));
-    ASSERT_FALSE(rt::writeFileAtomic(dir.path() / "s.json", std::string_view(R"([
+    std::string script = R"([
         {"t": 1, "click": "BotonSubMenuAlimentos"},
-        {"t": 2, "drag": {"from": "Alimento_0", "to": "Zibu", "seconds": 0.6}},
+        {"t": 2, "drag": {"from": "Alimento_0", "to": "Zibu", "seconds": 0.6, "touch": TOUCH}},
         {"t": 3.5, "click": "botonCerrarAlimentos"},
         {"t": 4, "tap": "Zibu", "hold": 0.05}
-    ])")));
+    ])";
+    script.replace(script.find("TOUCH"), 5, GetParam() ? "true" : "false");
+    ASSERT_FALSE(rt::writeFileAtomic(dir.path() / "s.json", std::string_view(script)));
     auto d = run({"--scene", "Principal", "--seconds", "5", "--script", (dir.path() / "s.json").string()});
     // Food 0 of the catalogue adds 10 to feeding; a new game holds 3 of it.
     EXPECT_EQ(d["pet"]["zibuAlimentacion"], 50);
@@ -190,3 +194,6 @@ TEST_F(HeadlessRunTest, AScriptedDragOfAFoodOntoThePetFeedsIt) {
 }
 
 }  // namespace
+
+INSTANTIATE_TEST_SUITE_P(App, ScriptedFeeding, ::testing::Bool(),
+                         [](const auto& i) { return std::string(i.param ? "Finger" : "Mouse"); });

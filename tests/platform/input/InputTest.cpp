@@ -158,6 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& i) { return std::string(i.param.emulation ? "On" : "Off"); });
 
 TEST_F(InputTest, RealTouchesCancelTheEmulatedOneAndTheMouseAddsNoneBesideThem) {
+    input.setMouseFromTouches(false);  // the mouse and the fingers stay apart here
     input.pushPointerButton(rt::PointerButton::Primary, true);
     frames(1);
     EXPECT_EQ(touches(), "0:Began");
@@ -176,6 +177,23 @@ TEST_F(InputTest, RealTouchesCancelTheEmulatedOneAndTheMouseAddsNoneBesideThem) 
     EXPECT_EQ(touches(), "0:Cancelled");
     frames(1);
     EXPECT_EQ(touches(), "");
+}
+
+TEST_F(InputTest, TheFirstFingerIsAlsoThePointer) {
+    input.pushTouch(3, 200, 100, TouchPhase::Began);
+    input.pushTouch(4, 900, 500, TouchPhase::Began);  // a second finger leaves the pointer alone
+    frames(1);
+    EXPECT_TRUE(input.buttonPressed());
+    EXPECT_EQ(input.pointerPosition(), glm::vec2(200, 100));
+    input.pushTouch(3, 260, 100, TouchPhase::Moved);
+    input.pushTouch(4, 950, 500, TouchPhase::Moved);
+    frames(1);
+    EXPECT_TRUE(input.buttonHeld());
+    EXPECT_EQ(input.pointerPosition(), glm::vec2(260, 100));
+    EXPECT_FLOAT_EQ(input.axis("Mouse X"), 60 * rt::Input::kMouseAxisPerPixel);
+    input.pushTouch(3, 260, 100, TouchPhase::Ended);
+    frames(1);
+    EXPECT_TRUE(input.buttonReleased());
 }
 
 }  // namespace
