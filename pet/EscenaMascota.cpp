@@ -5,6 +5,7 @@
 
 #include "home/ConstructorUI.hpp"
 #include "home/ControladorUIMenuPrincipal.hpp"
+#include "home/ModeloZibu.hpp"
 #include "pet/ChZibuContacto.hpp"
 #include "pet/ChZibuExpresiones.hpp"
 #include "pet/ChZibuMirarGirar.hpp"
@@ -38,25 +39,6 @@ rt::SceneObject& encontrar(rt::Scene& escena, const char* nombre) {
     return *o;
 }
 
-// The model's parts by the names the animator's clips drive.
-void modelo(rt::SceneObject& zibu) {
-    auto& m = parte(zibu, "Modelo", {0, 0, 0});
-    auto& cuerpo = parte(m, "Cuerpo", {0, 0.85f, 0});
-    auto& cara = parte(cuerpo, "Cara", {0, 0.1f, 0.78f});
-    parte(cara, "OjoIzq", {-0.28f, 0.12f, 0});
-    parte(cara, "OjoDer", {0.28f, 0.12f, 0});
-    parte(cara, "CejaIzq", {-0.28f, 0.36f, 0});
-    parte(cara, "CejaDer", {0.28f, 0.36f, 0});
-    parte(cara, "Boca", {0, -0.18f, 0});
-    parte(cara, "Mejillas", {0, -0.05f, -0.02f});
-    parte(cuerpo, "AntenaIzq", {-0.3f, 0.75f, 0});
-    parte(cuerpo, "AntenaDer", {0.3f, 0.75f, 0});
-    parte(cuerpo, "BrazoIzq", {-0.8f, -0.15f, 0.1f});
-    parte(cuerpo, "BrazoDer", {0.8f, -0.15f, 0.1f});
-    parte(m, "PieIzq", {-0.35f, 0.08f, 0.2f});
-    parte(m, "PieDer", {0.35f, 0.08f, 0.2f});
-}
-
 rt::ParticleEffect& efecto(rt::SceneObject& padre, const char* nombre, vec3 pos, rt::ParticleEffectDef def) {
     auto& o = parte(padre, nombre, pos);
     return o.addComponent<rt::ParticleEffect>(def);
@@ -84,7 +66,8 @@ void construirMascota(rt::Scene& escena) {
     auto& cam = camara.addComponent<rt::Camera>(cd);
 
     auto& zibu = encontrar(escena, kMascota);
-    modelo(zibu);
+    const auto& skin0 = catalogo.at("skins").at(0);
+    construirModeloZibu(zibu, PielZibu{materialDe(skin0.at("cuerpo")), materialDe(skin0.at("rostro"))});
     rt::SphereColliderDef col;
     col.center = {0, 0.85f, 0};
     col.radius = 0.95f;

@@ -1,0 +1,163 @@
+#include "platform/render/Pictures.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/geometric.hpp>
+#include <stdexcept>
+
+namespace zibu::rt {
+
+namespace {
+
+struct NamedShape {
+    const char* name;
+    SpriteShape shape;
+};
+constexpr NamedShape kShapes[] = {{"boton", SpriteShape::Button}, {"panel", SpriteShape::Panel},
+                                  {"barra", SpriteShape::Bar},     {"circulo", SpriteShape::Circle},
+                                  {"estrella", SpriteShape::Star}, {"luna", SpriteShape::Moon},
+                                  {"corazon", SpriteShape::Heart}};
+constexpr const char* kPatterns[] = {"suave", "rayas", "lunares", "cuadros", "blanco"};
+
+float dot2(glm::vec2 v) { return glm::dot(v, v); }
+
+float roundBox(glm::vec2 p, glm::vec2 half, float r) {
+    const glm::vec2 q = glm::abs(p) - half + glm::vec2(r);
+    return glm::length(glm::max(q, glm::vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - r;
+}
+
+// A five-pointed star pointing up, of outer radius r; inner points at rf times it.
+float star5(glm::vec2 p, float r, float rf) {
+    const glm::vec2 k1{0.809016994375f, -0.587785252292f};
+    const glm::vec2 k2{-k1.x, k1.y};
+    p.x = std::abs(p.x);
+    p -= 2.0f * std::max(glm::dot(k1, p), 0.0f) * k1;
+    p -= 2.0f * std::max(glm::dot(k2, p), 0.0f) * k2;
+    p.x = std::abs(p.x);
+    p.y -= r;
+    const glm::vec2 ba = rf * glm::vec2(-k1.y, k1.x) - glm::vec2(0.0f, 1.0f);
+    const float h = std::clamp(glm::dot(p, ba) / glm::dot(ba, ba), 0.0f, r);
+    const float s = p.y * ba.x - p.x * ba.y;
+    return glm::length(p - ba * h) * (s > 0.0f ? 1.0f : -1.0f);
+}
+
+// A crescent: the disc of radius ra less the disc of radius rb at distance d along +x.
+float moon(glm::vec2 p, float d, float ra, float rb) {
+    p.y = std::abs(p.y);
+    const float a = (ra * ra - rb * rb + d * d) / (2.0f * d);
+    const float b = std::sqrt(std::max(ra * ra - a * a, 0.0f));
+    if (d * (p.x * b - p.y * a) > d * d * std::max(b - p.y, 0.0f)) return glm::length(p - glm::vec2(a, b));
+    return std::max(glm::length(p) - ra, -(glm::length(p - glm::vec2(d, 0.0f)) - rb));
+}
+
+// A heart with its tip at the origin, about 1.2 wide and 1.1 high.
+float heart(glm::vec2 p) {
+    p.x = std::abs(p.x);
+    if (p.y + p.x > 1.0f) return std::sqrt(dot2(p - glm::vec2(0.25f, 0.75f))) - std::sqrt(2.0f) / 4.0f;
+    const float s = p.x - p.y;
+    return std::sqrt(std::min(dot2(p - glm::vec2(0.0f, 1.0f)), dot2(p - 0.5f * std::max(p.x + p.y, 0.0f)))) *
+           (s > 0.0f ? 1.0f : -1.0f);
+}
+
+std::uint8_t byte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+}  // namespace
+
+SpriteShape spriteShape(std::string_view name) {
+    for (const NamedShape& s : kShapes)
+        if (name == s.name) return s.shape;
+    return SpriteShape::None;
+}
+
+float shapeCornerRadius(SpriteShape shape, glm::vec2 size, float scale) {
+    const float shortest = std::max(0.0f, std::min(size.x, size.y));
+    switch (shape) {
+        case SpriteShape::Button: return std::min(shortest * 0.5f, std::max(shortest * 0.32f, 6.0f * scale));
+        case SpriteShape::Panel: return std::min(shortest * 0.5f, 36.0f * scale);
+        case SpriteShape::Bar: return shortest * 0.5f;
+        default: return 0.0f;
+    }
+}
+
+float shapeDistance(SpriteShape shape, glm::vec2 p, glm::vec2 half, float cornerRadius) {
+    const float r = std::min(half.x, half.y);  // the fitted figures keep their proportions
+    switch (shape) {
+        case SpriteShape::None: return roundBox(p, half, 0.0f);
+        case SpriteShape::Button:
+        case SpriteShape::Panel:
+        case SpriteShape::Bar: return roundBox(p, half, std::min(cornerRadius, r));
+        case SpriteShape::Circle: return glm::length(p) - r;
+        case SpriteShape::Star: {
+            // Centred on the star's own middle, rounded tips.
+            const float outer = r * 0.98f;
+            return star5(p - glm::vec2(0.0f, -0.095f * outer), outer * 0.92f, 0.48f) - outer * 0.06f;
+        }
+        case SpriteShape::Moon: return moon(p + glm::vec2(r * 0.12f, 0.0f), r * 0.55f, r * 0.92f, r * 0.78f);
+        case SpriteShape::Heart: {
+            const float k = r / 0.61f;  // fit the heart's width
+            return heart(p / k + glm::vec2(0.0f, 0.55f)) * k;
+        }
+    }
+    return 1.0f;
+}
+
+const std::vector<std::string>& pictureNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> n;
+        for (const NamedShape& s : kShapes) n.emplace_back(s.name);
+        for (const char* p : kPatterns) n.emplace_back(p);
+        return n;
+    }();
+    return names;
+}
+
+bool isPicture(std::string_view name) {
+    const auto& n = pictureNames();
+    return std::find(n.begin(), n.end(), name) != n.end();
+}
+
+std::optional<Picture> makePicture(std::string_view name, int size) {
+    if (size < 8 || size > 2048) throw std::invalid_argument("Picture size must be in [8, 2048]");
+    if (!isPicture(name)) return std::nullopt;
+    Picture pic;
+    pic.width = pic.height = size;
+    pic.rgba.resize(static_cast<std::size_t>(size) * static_cast<std::size_t>(size) * 4u);
+    const SpriteShape shape = spriteShape(name);
+    const float px = 1.0f / static_cast<float>(size);  // one texel in picture units (the picture is 1 x 1)
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const glm::vec2 uv{(static_cast<float>(x) + 0.5f) * px, (static_cast<float>(y) + 0.5f) * px};
+            float grey = 1.0f, alpha = 1.0f;
+            if (shape != SpriteShape::None) {
+                const glm::vec2 half{0.5f - px};
+                const float d = shapeDistance(shape, uv - glm::vec2(0.5f), half,
+                                              shapeCornerRadius(shape, half * 2.0f, 1.0f / 256.0f));
+                alpha = std::clamp(0.5f - d / px, 0.0f, 1.0f);
+            } else if (name == "suave") {
+                const float d = glm::length(uv - glm::vec2(0.5f)) * 2.0f;
+                const float f = std::clamp(1.0f - d, 0.0f, 1.0f);
+                alpha = f * f * (3.0f - 2.0f * f);
+            } else if (name == "rayas") {
+                // Four soft-edged bands across v, so they wrap round a body.
+                const float s = std::sin(uv.y * 8.0f * 3.14159265f);
+                grey = 1.0f - 0.28f * std::clamp(s * 6.0f + 0.5f, 0.0f, 1.0f);
+            } else if (name == "lunares") {
+                // Staggered dots on a 4 x 4 grid; every other row shifted by half a cell.
+                glm::vec2 cell = uv * 4.0f;
+                if (static_cast<int>(std::floor(cell.y)) % 2) cell.x += 0.5f;
+                const glm::vec2 f = cell - glm::floor(cell) - glm::vec2(0.5f);
+                const float d = (glm::length(f) - 0.22f) / 4.0f;
+                grey = 1.0f - 0.3f * std::clamp(0.5f - d / px, 0.0f, 1.0f);
+            } else if (name == "cuadros") {
+                const int cx = static_cast<int>(uv.x * 4.0f), cy = static_cast<int>(uv.y * 4.0f);
+                grey = (cx + cy) % 2 ? 0.75f : 1.0f;
+            }
+            std::uint8_t* o = &pic.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(size) +
+                                         static_cast<std::size_t>(x)) * 4u];
+            o[0] = o[1] = o[2] = byte(grey);
+            o[3] = byte(alpha);
+        }
+    return pic;
+}
+
+}  // namespace zibu::rt
