@@ -1,6 +1,7 @@
 #include "app/EscenaPrincipal.hpp"
 
 #include "home/EscenaPrincipal.hpp"
+#include "home/Escenario.hpp"
 #include "pet/EscenaMascota.hpp"
 #include "platform/runtime/Engine.hpp"
 
@@ -8,6 +9,7 @@ namespace zibu {
 
 void construirEscenaPrincipal(rt::Scene& escena) {
     construirPartePrincipal(escena);
+    construirEscenario(escena);
     construirMascota(escena);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <glm/gtc/quaternion.hpp>
+#include <nlohmann/json.hpp>
 
 #include "platform/render/MeshRenderer.hpp"
 #include "platform/runtime/SceneObject.hpp"
@@ -109,6 +110,58 @@ PartesZibu construirModeloZibu(rt::SceneObject& raiz, const PielZibu& piel) {
     for (auto [nombre, x] : {std::pair{"PieIzq", -0.35f}, std::pair{"PieDer", 0.35f}})
         pieza(modelo, nombre, {x, 0.1f, 0.2f}, rt::MeshDesc::ellipsoid({0.46f, 0.2f, 0.52f}), piel.cuerpo);
     return p;
+}
+
+int construirPiezas(rt::SceneObject& padre, const nlohmann::json& piezas, const std::string& contexto) {
+    if (!piezas.is_array()) throw rt::ContentError(contexto + ": the parts must be a list");
+    auto vec = [&](const nlohmann::json& p, const char* k, vec3 def) {
+        if (!p.contains(k)) return def;
+        const auto& v = p.at(k);
+        if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
+            throw rt::ContentError(contexto + ": '" + k + "' must be [x, y, z]");
+        return vec3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
+    };
+    int n = 0;
+    for (const auto& p : piezas) {
+        if (!p.is_object()) throw rt::ContentError(contexto + ": a part must be an object");
+        static const std::pair<const char*, rt::MeshShape> formas[] = {
+            {"sphere", rt::MeshShape::Sphere},     {"ellipsoid", rt::MeshShape::Ellipsoid},
+            {"box", rt::MeshShape::Box},           {"roundedBox", rt::MeshShape::RoundedBox},
+            {"cylinder", rt::MeshShape::Cylinder}, {"cone", rt::MeshShape::Cone},
+            {"capsule", rt::MeshShape::Capsule},   {"torus", rt::MeshShape::Torus},
+            {"plane", rt::MeshShape::Plane},
+        };
+        const std::string forma = p.value("shape", "");
+        rt::MeshDesc m;
+        bool conocida = false;
+        for (auto& [nombre, s] : formas)
+            if (forma == nombre) {
+                m.shape = s;
+                conocida = true;
+            }
+        if (!conocida) throw rt::ContentError(contexto + ": unknown shape '" + forma + "'");
+        m.size = vec(p, "size", vec3(1.0f));
+        m.radius = p.value("radius", m.radius);
+        m.taper = p.value("taper", 0.0f);
+        try {
+            m.check();
+        } catch (const std::exception& e) {
+            throw rt::ContentError(contexto + ": " + e.what());
+        }
+        rt::Material mat = materialDe(p.value("color", std::string("#ffffff")),
+                                      p.value("pattern", std::string()), p.value("gloss", 0.3f));
+        if (p.contains("alpha")) {
+            mat.color.a = p.value("alpha", 1.0f);
+            mat.transparent = mat.color.a < 1.0f;
+        }
+        if (p.value("unlit", false)) mat.setFloat(rt::Material::kUnlit, 1.0f);
+        auto& o =
+            pieza(padre, p.value("name", std::string("Pieza")).c_str(), vec(p, "pos", vec3(0.0f)), m, mat);
+        const vec3 r = glm::radians(vec(p, "rot", vec3(0.0f)));
+        o.transform().rotation = glm::quat(r);
+        ++n;
+    }
+    return n;
 }
 
 void vestirModeloZibu(const PartesZibu& p, const PielZibu& piel) {

@@ -1,4 +1,7 @@
 #pragma once
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+
 #include "platform/render/Material.hpp"
 
 namespace zibu {
@@ -31,6 +34,13 @@ PartesZibu construirModeloZibu(rt::SceneObject& raiz, const PielZibu& piel);
 void vestirModeloZibu(const PartesZibu& partes, const PielZibu& piel);
 // Paints every mesh under `parte` (the part itself included) with a material.
 void pintar(rt::SceneObject& parte, const rt::Material& material);
+
+// Builds meshes under `padre` from a list of parts, each
+//   {"name": n, "shape": "sphere"|"ellipsoid"|"box"|"roundedBox"|"cylinder"|"cone"|"capsule"|"torus"|"plane",
+//    "size": [x, y, z], "radius": r, "taper": t, "pos": [x, y, z], "rot": [x, y, z] (degrees),
+//    "color": "#rrggbb", "pattern": p, "alpha": a, "gloss": g}
+// and returns how many were made. A bad part throws rt::ContentError naming `contexto`.
+int construirPiezas(rt::SceneObject& padre, const nlohmann::json& piezas, const std::string& contexto);
 
 // A material from a colour "#rrggbb" and an optional pattern picture.
 rt::Material materialDe(const std::string& color, const std::string& patron = "", float brillo = 0.25f);

@@ -10,6 +10,7 @@
 #include "pet/ChZibuExpresiones.hpp"
 #include "pet/ChZibuMirarGirar.hpp"
 #include "pet/ControladorUIAlimentos.hpp"
+#include "pet/MiradaZibu.hpp"
 #include "pet/moverAlimento.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/anim/ParticleEffect.hpp"
@@ -39,6 +40,35 @@ rt::SceneObject& encontrar(rt::Scene& escena, const char* nombre) {
     return *o;
 }
 
+// A thought bubble: a little cloud with its icon, and two puffs leading down to the pet.
+rt::SceneObject& burbuja(rt::SceneObject& zibu, const char* nombre, vec3 pos, const json& modelos) {
+    auto& b = parte(zibu, nombre, pos);
+    json nube = json::array({
+        {{"name", "Nube"},
+         {"shape", "sphere"},
+         {"size", {0.8, 0.65, 0.3}},
+         {"color", "#ffffff"},
+         {"alpha", 0.92}},
+        {{"name", "Soplo1"},
+         {"shape", "sphere"},
+         {"size", {0.2, 0.2, 0.2}},
+         {"pos", {-0.3, -0.45, 0}},
+         {"color", "#ffffff"},
+         {"alpha", 0.92}},
+        {{"name", "Soplo2"},
+         {"shape", "sphere"},
+         {"size", {0.12, 0.12, 0.12}},
+         {"pos", {-0.45, -0.65, 0}},
+         {"color", "#ffffff"},
+         {"alpha", 0.92}},
+    });
+    construirPiezas(b, nube, nombre);
+    auto& icono = parte(b, "Icono", {0, 0, 0.16f});
+    construirPiezas(icono, modelos.at("burbujas").at(nombre), nombre);
+    b.setActive(false);
+    return b;
+}
+
 rt::ParticleEffect& efecto(rt::SceneObject& padre, const char* nombre, vec3 pos, rt::ParticleEffectDef def) {
     auto& o = parte(padre, nombre, pos);
     return o.addComponent<rt::ParticleEffect>(def);
@@ -50,6 +80,7 @@ void construirMascota(rt::Scene& escena) {
     const auto& carpeta = escena.engine().contentFolder();
     const json catalogo = rt::loadContent(carpeta, "catalogo.json");
     const json textos = rt::loadContent(carpeta, "textos_principal.json");
+    const json modelos = rt::loadContent(carpeta, "modelos_principal.json");
     auto controlador = rt::AnimatorController::fromContent(carpeta, "animador_zibu.json");
     auto& menu = *encontrar(escena, "ControladorUIMenuPrincipal").getComponent<ControladorUIMenuPrincipal>();
     auto& uiMenuPrincipal = encontrar(escena, "interfazMenuPrincipal");
@@ -76,11 +107,9 @@ void construirMascota(rt::Scene& escena) {
 
     auto& expresiones = zibu.addComponent<ChZibuExpresiones>();
     expresiones.uiMenuPrincipal = &uiMenuPrincipal;
-    expresiones.particulaSueno = &parte(zibu, "particulaSueno", {0.9f, 2.1f, 0});
-    expresiones.particulaSalud = &parte(zibu, "particulaSalud", {-0.9f, 2.1f, 0});
-    expresiones.particulaHambre = &parte(zibu, "particulaHambre", {0, 2.35f, 0});
-    for (auto* b : {expresiones.particulaSueno, expresiones.particulaSalud, expresiones.particulaHambre})
-        b->setActive(false);
+    expresiones.particulaSueno = &burbuja(zibu, "particulaSueno", {1.05f, 2.2f, 0.3f}, modelos);
+    expresiones.particulaSalud = &burbuja(zibu, "particulaSalud", {-1.05f, 2.2f, 0.3f}, modelos);
+    expresiones.particulaHambre = &burbuja(zibu, "particulaHambre", {0, 2.55f, 0.3f}, modelos);
     rt::ParticleEffectDef zzz;
     zzz.rate = 1.5f;
     zzz.lifetime = 2.5f;
@@ -117,6 +146,7 @@ void construirMascota(rt::Scene& escena) {
     auto& contacto = zibu.addComponent<ChZibuContacto>();
     contacto.golpear = &animator;
     contacto.uiMenuPrincipal = &uiMenuPrincipal;
+    zibu.addComponent<MiradaZibu>();
     auto& mirar = zibu.addComponent<ChZibuMirarGirar>();
     mirar.uiMenuPrincipal = &uiMenuPrincipal;
     mirar.uiMenuFoto = &encontrar(escena, "interfazModoFoto");
@@ -155,6 +185,8 @@ void construirMascota(rt::Scene& escena) {
 
         auto& modeloAlimento =
             parte(contenedor, ("Alimento_" + std::to_string(i)).c_str(), {0, 0.35f, 0}, vec3(0.45f));
+        const auto& formas = modelos.at("alimentos");
+        if (i < formas.size()) construirPiezas(modeloAlimento, formas[i], "food model " + std::to_string(i));
         rt::SphereColliderDef sc;
         sc.radius = 0.6f;
         modeloAlimento.addComponent<rt::SphereCollider>(sc);
