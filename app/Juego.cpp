@@ -7,6 +7,7 @@
 #include "app/EscenaPrincipal.hpp"
 #include "app/Guion.hpp"
 #include "app/Volcado.hpp"
+#include "platform/input/Input.hpp"
 #include "platform/runtime/Engine.hpp"
 #include "platform/services/Content.hpp"
 #include "platform/services/Files.hpp"
@@ -37,6 +38,7 @@ int ejecutar(const Opciones& o, rt::Log& log, const std::atomic<bool>* parar) {
     cfg.screenWidth = o.width;
     cfg.screenHeight = o.height;
     rt::Engine engine(cfg, log);
+    engine.subsystem<rt::Input>().setTouchEmulation(o.touchEmulation);
     registrarEscenas(engine);
 
     const std::string primera = o.scene.empty() ? kEscenaIntro : o.scene;

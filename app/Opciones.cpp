@@ -31,6 +31,7 @@ const char* textoAyuda() {
            "  --dump FILE         at exit, write the game state as JSON\n"
            "  --script FILE       run the JSON script of input steps\n"
            "  --screenshot FILE   at exit, write a PNG of the last frame\n"
+           "  --touch-emulation on|off  the mouse held and moved acts as a finger (default on)\n"
            "  --help, --version\n";
 }
 
@@ -97,6 +98,13 @@ LecturaOpciones leerOpciones(const std::vector<std::string>& args) {
             }
             o.width = w;
             o.height = h;
+        } else if (a == "--touch-emulation") {
+            if (!valor(v)) return r;
+            if (v != "on" && v != "off") {
+                r.error = "--touch-emulation needs on or off, got '" + v + "'";
+                return r;
+            }
+            o.touchEmulation = v == "on";
         } else if (a == "--dump") {
             if (!valor(v)) return r;
             o.dump = v;

@@ -21,6 +21,7 @@ struct Opciones {
     std::optional<std::filesystem::path> script;
     std::optional<std::filesystem::path> screenshot;
     int width = 1280, height = 720;
+    bool touchEmulation = true;  // the mouse held and moved is the first touch
     bool help = false;
     bool version = false;
 };

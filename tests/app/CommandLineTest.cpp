@@ -35,6 +35,7 @@ TEST(OptionsTest, BadCommandLinesSayWhy) {
         {{"--seed", "-3"}, "--seed needs a non-negative integer, got '-3'"},
         {{"--size", "10x10"}, "--size needs WxH in pixels (64..16384), got '10x10'"},
         {{"--size", "1280"}, "--size needs WxH in pixels (64..16384), got '1280'"},
+        {{"--touch-emulation", "maybe"}, "--touch-emulation needs on or off, got 'maybe'"},
     };
     for (const auto& c : cases) EXPECT_EQ(leerOpciones(c.args).error, c.error);
 }
