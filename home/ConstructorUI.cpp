@@ -2,6 +2,7 @@
 
 #include "home/TextoTraducido.hpp"
 #include "platform/services/Content.hpp"
+#include "platform/ui/UISystem.hpp"
 
 namespace zibu {
 
@@ -23,6 +24,8 @@ std::vector<std::string> ConstructorUI::caption(const std::string& clave) const 
 }
 
 rt::SceneObject& ConstructorUI::canvas(const std::string& nombre) {
+    // The interface follows the pointer before the world does: made before any collider's physics.
+    escena_.engine().subsystem<rt::UISystem>();
     auto& o = escena_.createObject(nombre);
     o.addComponent<rt::Canvas>();
     return o;

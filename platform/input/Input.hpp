@@ -64,6 +64,10 @@ class Input : public Subsystem {
     const std::vector<Touch>& touches() const { return touches_; }
 
     void setTouchEmulation(bool on) { emulation_ = on; }
+    // Set by the interface when the current press began on one of its controls: the world behind
+    // (pointer hooks of scene objects) does not get that press.
+    void setPointerOverUI(bool on) { overUI_ = on; }
+    bool pointerOverUI() const { return overUI_; }
     // The first real finger also moves the pointer and holds the primary button (on by default).
     void setMouseFromTouches(bool on) { mouseFromTouches_ = on; }
     bool touchEmulation() const { return emulation_; }
@@ -92,6 +96,7 @@ class Input : public Subsystem {
     std::vector<Touch> touches_;  // real ones, or the emulated one
     bool emulation_ = true;
     bool mouseFromTouches_ = true;
+    bool overUI_ = false;
     int pointerFinger_ = -1;  // the finger that drives the pointer, if any
     bool emulating_ = false;  // an emulated touch is in progress
     Touch emulated_;

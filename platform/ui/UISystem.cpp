@@ -2,7 +2,28 @@
 
 #include <algorithm>
 
+#include "platform/input/Input.hpp"
+
 namespace zibu::rt {
+
+UISystem::UISystem(Engine& engine) : engine_(engine) {
+    engine_.onPhase(FramePhase::Pointer, [this] { followPointer(); });
+}
+
+void UISystem::followPointer() {
+    auto& input = engine_.subsystem<Input>();
+    const glm::vec2 p = input.pointerPosition();
+    if (input.buttonPressed()) {
+        // Whatever the interface draws under the pointer takes the press from the world behind it.
+        input.setPointerOverUI(hitTest(p.x, p.y) != nullptr);
+        pointerDown(p.x, p.y);
+    } else if (input.buttonHeld()) {
+        if (input.pointerDelta() != glm::vec2(0.0f)) pointerMove(p.x, p.y);
+    } else if (input.buttonReleased()) {
+        pointerUp(p.x, p.y);
+    }
+    if (!input.buttonHeld() && !input.buttonReleased()) input.setPointerOverUI(false);
+}
 
 namespace {
 

@@ -10,7 +10,9 @@ namespace zibu::rt {
 // presses and drags to controls.
 class UISystem : public Subsystem {
   public:
-    explicit UISystem(Engine& engine) : engine_(engine) {}
+    // Follows the pointer of the input subsystem from the start of the Pointer phase on, so taps on
+    // controls work with a real mouse or finger (scripts may also act on controls directly).
+    explicit UISystem(Engine& engine);
 
     // The object's rectangle in screen pixels (origin bottom left); empty if it is not under a canvas.
     UIRect pixelRect(const SceneObject& obj) const;
@@ -33,6 +35,7 @@ class UISystem : public Subsystem {
     SceneObject* findControl(const std::string& name) const;
 
   private:
+    void followPointer();
     bool usable(SceneObject& obj) const;
     Engine& engine_;
     SceneObject* pressed_ = nullptr;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/input/Input.hpp"
 #include "platform/ui/UISystem.hpp"
 #include "tests/support/EngineFixture.hpp"
 
@@ -135,6 +136,22 @@ TEST_F(UITest, SlidersClampNotifyAndFollowADrag) {
     ui().pointerUp(r.x + r.w * 2.0f, r.center().y);
     EXPECT_FLOAT_EQ(s.value(), 1.0f);
     EXPECT_NEAR(heard[1], 0.25f, 1e-3f);
+}
+
+TEST_F(UITest, ARealPointerTapsControlsAndTellsTheWorldItWasTaken) {
+    auto& input = engine->subsystem<rt::Input>();
+    input.pushPointerMove(640, 360);
+    input.pushPointerButton(rt::PointerButton::Primary, true);
+    frames(1);
+    EXPECT_TRUE(input.pointerOverUI());
+    input.pushPointerButton(rt::PointerButton::Primary, false);
+    frames(2);
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Over"}));
+    EXPECT_FALSE(input.pointerOverUI());
+    obj("Back").setActive(false);
+    input.pushPointerButton(rt::PointerButton::Primary, true);
+    frames(1);
+    EXPECT_FALSE(input.pointerOverUI());  // nothing drawn there: the press is the world's
 }
 
 TEST(ImageTest, FillStaysWithinZeroAndOne) {
