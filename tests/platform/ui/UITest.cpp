@@ -139,6 +139,7 @@ TEST_F(UITest, SlidersClampNotifyAndFollowADrag) {
 }
 
 TEST_F(UITest, ARealPointerTapsControlsAndTellsTheWorldItWasTaken) {
+    ui();  // the interface follows the pointer once it exists
     auto& input = engine->subsystem<rt::Input>();
     input.pushPointerMove(640, 360);
     input.pushPointerButton(rt::PointerButton::Primary, true);
