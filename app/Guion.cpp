@@ -190,8 +190,10 @@ std::optional<std::array<float, 2>> posicionEnPantalla(rt::Engine& engine, const
     auto& ui = engine.subsystem<rt::UISystem>();
     rt::SceneObject* o = ui.findControl(nombre);
     if (!o) return std::nullopt;
-    const rt::UIRect r = ui.pixelRect(*o);
-    if (r.w > 0 && r.h > 0) return std::array<float, 2>{r.center().x, r.center().y};
+    if (o->getComponent<rt::RectUI>()) {
+        const rt::UIRect r = ui.pixelRect(*o);
+        if (r.w > 0 && r.h > 0) return std::array<float, 2>{r.center().x, r.center().y};
+    }
     rt::Scene* escena = engine.activeScene();
     rt::Camera* cam = escena ? rt::Camera::main(*escena) : nullptr;
     if (!cam) return std::nullopt;

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "app/EscenaPrincipal.hpp"
+#include "app/Escritorio.hpp"
 #include "app/Guion.hpp"
 #include "app/Volcado.hpp"
 #include "platform/input/Input.hpp"
@@ -31,6 +32,17 @@ int ejecutar(const Opciones& o, rt::Log& log, const std::atomic<bool>* parar) {
         guion.emplace(std::move(lectura.pasos));
     }
 
+    // The window comes before the engine and goes after it: sound and drawing outlive the scenes.
+    std::optional<Escritorio> escritorio;
+    if (!o.headless) {
+        escritorio.emplace(log);
+        std::string error;
+        if (!escritorio->abrir(o.width, o.height, error)) {
+            log.error("No window (" + error + "): running without a window, in real time");
+            escritorio.reset();
+        }
+    }
+
     rt::EngineConfig cfg;
     cfg.dataFolder = rt::resolveDataFolder(o.dataDir);
     cfg.contentFolder = rt::resolveContentFolder(o.contentDir);
@@ -39,6 +51,7 @@ int ejecutar(const Opciones& o, rt::Log& log, const std::atomic<bool>* parar) {
     cfg.screenHeight = o.height;
     rt::Engine engine(cfg, log);
     engine.subsystem<rt::Input>().setTouchEmulation(o.touchEmulation);
+    if (escritorio) escritorio->conectar(engine);
     registrarEscenas(engine);
 
     const std::string primera = o.scene.empty() ? kEscenaIntro : o.scene;
@@ -47,8 +60,7 @@ int ejecutar(const Opciones& o, rt::Log& log, const std::atomic<bool>* parar) {
         return 2;
     }
     if (!engine.loadInitialScene(primera)) return 1;
-    if (!o.headless) log.info("No window backend in this build yet: running without a window, in real time");
-    if (o.screenshot) log.warning("--screenshot needs the window backend; no picture is written");
+    if (o.screenshot && !escritorio) log.warning("--screenshot needs a window; no picture is written");
 
     constexpr double kFrame = 1.0 / 60.0;
     using Reloj = std::chrono::steady_clock;
@@ -56,6 +68,7 @@ int ejecutar(const Opciones& o, rt::Log& log, const std::atomic<bool>* parar) {
     auto anterior = inicio;
     for (;;) {
         if (parar && parar->load()) break;
+        if (escritorio && !escritorio->eventos(engine)) break;
         if (o.frames && engine.clock().frameCount >= *o.frames) break;
         if (o.seconds && engine.clock().realtime + 1e-9 >= *o.seconds) break;
         if (guion) guion->avanzar(engine, engine.clock().realtime);
@@ -69,6 +82,12 @@ int ejecutar(const Opciones& o, rt::Log& log, const std::atomic<bool>* parar) {
             engine.frame(std::chrono::duration<double>(ahora - anterior).count());
             anterior = ahora;
         }
+        if (escritorio) escritorio->dibujar(engine);
+    }
+    if (o.screenshot && escritorio) {
+        std::string error;
+        if (!escritorio->captura(*o.screenshot, error))
+            log.error("The screenshot " + o.screenshot->string() + " could not be written: " + error);
     }
     if (o.dump) {
         // Flush first so that the dump's settings are what is on disk.

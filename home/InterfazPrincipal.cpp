@@ -283,6 +283,11 @@ void construirInterfazPrincipal(rt::Scene& escena, const json& textos) {
         ui.boton(modoFoto, "ModoFotoBotonCerrar", ConstructorUI::en({1, 1}, {-150, -90}, {240, 110}),
                  [&foto] { foto.ModoFotoBotonCerrar(); });
     salirFoto.addListener([&menu] { menu.BotonCerrarGeneral(); });
+    ui.boton(modoFoto, "GuardarFoto", ConstructorUI::en({0.5f, 0}, {0, 110}, {420, 130}), [&foto] { foto.GuardarFoto(); },
+             "GuardarFoto", {0.55f, 0.85f, 0.75f, 1});
+    foto.mensajeFoto = &ui.etiqueta(modoFoto, "mensajeFoto", ConstructorUI::en({0.5f, 0}, {0, 240}, {1700, 80}), "", 34);
+    foto.textoGuardada = textos.at("fotoGuardada").get<std::vector<std::string>>();
+    foto.textoFallida = textos.at("fotoFallida").get<std::vector<std::string>>();
     modoFoto.setActive(false);
 
     // Resurrection.

@@ -83,8 +83,14 @@ PartesZibu construirModeloZibu(rt::SceneObject& raiz, const PielZibu& piel) {
         pieza(cara, nombre, {x, 0.36f, -0.02f}, rt::MeshDesc::capsule(0.05f, 0.22f), negro)
             .transform()
             .rotation = glm::angleAxis(glm::radians(90.0f), vec3(0, 0, 1));
-    pieza(cara, "Boca", {0, -0.16f, 0.0f}, rt::MeshDesc::ellipsoid({0.26f, 0.1f, 0.06f}),
-          plano({0.55f, 0.16f, 0.22f, 1}, 0.6f, 0.1f));
+    // The mouth is an arc of beads: a smile; the expressions flatten it, deepen it or turn it over.
+    auto& boca = grupo(cara, "Boca", {0, -0.16f, 0.0f});
+    const auto labios = plano({0.42f, 0.12f, 0.2f, 1}, 0.6f, 0.1f);
+    for (int i = 0; i < 9; ++i) {
+        const float x = -0.14f + 0.035f * static_cast<float>(i);
+        pieza(boca, ("Labio" + std::to_string(i)).c_str(), {x, 4.0f * x * x - 0.04f, 0}, rt::MeshDesc::sphere(0.055f),
+              labios);
+    }
     auto& mejillas = grupo(cara, "Mejillas", {0, -0.05f, -0.03f});
     rt::Material rubor = plano({1.0f, 0.55f, 0.62f, 0.75f}, 0.1f, 0.0f);
     rubor.transparent = true;

@@ -168,7 +168,8 @@ void construirMascota(rt::Scene& escena) {
     alimentos.interfazCantidadAlimento = &ui.etiqueta(
         panel, "interfazCantidadAlimento", ConstructorUI::en({0.5f, 0.5f}, {0, -130}, {300, 90}), "x0", 56);
 
-    auto& contenedor = escena.createObject("contenedorAlimentos");
+    // Under the food menu's panel, so the holder and its foods show only while the menu is open.
+    auto& contenedor = panel.addChild("contenedorAlimentos");
     contenedor.transform().position = {1.9f, 0.55f, 2.2f};
     auto& reposo = parte(contenedor, "posicionAlimento", {0, 0.35f, 0});
     auto& catalogoAlimentos = escena.createObject("CatalogoAlimentos");

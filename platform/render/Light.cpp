@@ -9,7 +9,9 @@
 
 namespace zibu::rt {
 
-Light::Light(const LightDef& def) : def_(def) { check(def_); }
+Light::Light(const LightDef& def) : def_(def) {
+    check(def_);
+}
 
 void Light::check(const LightDef& d) {
     auto finite = [](glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); };
@@ -30,6 +32,8 @@ glm::vec3 Light::direction() const {
     return glm::normalize(gameObject().worldRotation() * glm::vec3(0.0f, 0.0f, -1.0f));
 }
 
-Light* Light::main(const Scene& scene) { return firstEnabled<Light>(scene); }
+Light* Light::main(const Scene& scene) {
+    return firstEnabled<Light>(scene);
+}
 
 }  // namespace zibu::rt

@@ -9,8 +9,8 @@ struct LightDef {
     glm::vec3 color{1.0f, 0.95f, 0.86f};  // sRGB, a warm afternoon sun
     float intensity = 1.0f;               // >= 0
     bool shadows = true;
-    float shadowStrength = 0.55f;  // 0 no shadow .. 1 black, in [0, 1]
-    float shadowSoftness = 1.5f;   // blur radius in shadow-map texels, in [0, 8]
+    float shadowStrength = 0.6f;  // 0 no shadow .. 1 black, in [0, 1]
+    float shadowSoftness = 1.5f;  // blur radius in shadow-map texels, in [0, 8]
 };
 
 // A directional light shining along its object's local -Z (the way a camera on it would look).

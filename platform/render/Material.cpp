@@ -6,7 +6,8 @@
 namespace zibu::rt {
 
 void Material::setFloat(const std::string& name, float value) {
-    if (!std::isfinite(value)) throw std::invalid_argument("Material parameter '" + name + "' is not a number");
+    if (!std::isfinite(value))
+        throw std::invalid_argument("Material parameter '" + name + "' is not a number");
     floats_[name] = value;
 }
 

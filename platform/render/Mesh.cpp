@@ -14,7 +14,9 @@ namespace {
 constexpr int kMaxSegments = 512;
 constexpr float kPi = glm::pi<float>();
 
-bool positive(float v) { return std::isfinite(v) && v > 0.0f; }
+bool positive(float v) {
+    return std::isfinite(v) && v > 0.0f;
+}
 
 // One point of a profile revolved around +Y: radius, height, outward normal in the (r, y) plane, and
 // the v texture coordinate.
@@ -78,7 +80,8 @@ class Builder {
             vertex({radius * x, y, radius * z * sz}, n, {0.5f + 0.5f * x, 0.5f + 0.5f * z});
         }
         for (int s = 0; s < segments; ++s)
-            triangle(centre, first + static_cast<std::uint32_t>(s), first + static_cast<std::uint32_t>(s + 1));
+            triangle(centre, first + static_cast<std::uint32_t>(s),
+                     first + static_cast<std::uint32_t>(s + 1));
     }
 
   private:
@@ -162,7 +165,8 @@ void torus(Builder& b, const MeshDesc& d) {
 std::vector<float> faceCoords(float half, float radius, int steps) {
     std::vector<float> out;
     if (radius <= 0.0f) return {-half, half};
-    for (int i = 0; i <= steps; ++i) out.push_back(-half + radius * static_cast<float>(i) / static_cast<float>(steps));
+    for (int i = 0; i <= steps; ++i)
+        out.push_back(-half + radius * static_cast<float>(i) / static_cast<float>(steps));
     for (int i = 0; i <= steps; ++i) {
         const float v = half - radius + radius * static_cast<float>(i) / static_cast<float>(steps);
         if (v > out.back() + 1e-6f) out.push_back(v);
@@ -178,9 +182,9 @@ void roundedBox(Builder& b, const MeshDesc& d, float radius, int steps) {
     struct Face {
         glm::vec3 n, u, v;
     };
-    const Face faces[] = {{{1, 0, 0}, {0, 0, -1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-                          {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
-                          {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},   {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}}};
+    const Face faces[] = {{{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+                          {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
+                          {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}}};
     for (const Face& f : faces) {
         const float hu = glm::dot(glm::abs(f.u), half), hv = glm::dot(glm::abs(f.v), half);
         const float hn = glm::dot(glm::abs(f.n), half);
@@ -206,7 +210,8 @@ void plane(Builder& b, const MeshDesc& d) {
     const auto base = b.vertex({-d.size.x * 0.5f, 0.0f, d.size.z * 0.5f}, {0, 1, 0}, {0, 0});
     for (int k = 1; k < (n + 1) * (n + 1); ++k) {
         const int i = k / (n + 1), j = k % (n + 1);
-        const float u = static_cast<float>(j) / static_cast<float>(n), v = static_cast<float>(i) / static_cast<float>(n);
+        const float u = static_cast<float>(j) / static_cast<float>(n),
+                    v = static_cast<float>(i) / static_cast<float>(n);
         b.vertex({d.size.x * (u - 0.5f), 0.0f, d.size.z * (0.5f - v)}, {0, 1, 0}, {u, v});
     }
     b.grid(base, n + 1, n + 1);
@@ -216,15 +221,24 @@ void plane(Builder& b, const MeshDesc& d) {
 
 const char* meshShapeName(MeshShape shape) {
     switch (shape) {
-        case MeshShape::Sphere: return "sphere";
-        case MeshShape::Ellipsoid: return "ellipsoid";
-        case MeshShape::Box: return "box";
-        case MeshShape::RoundedBox: return "roundedBox";
-        case MeshShape::Cylinder: return "cylinder";
-        case MeshShape::Cone: return "cone";
-        case MeshShape::Capsule: return "capsule";
-        case MeshShape::Torus: return "torus";
-        case MeshShape::Plane: return "plane";
+        case MeshShape::Sphere:
+            return "sphere";
+        case MeshShape::Ellipsoid:
+            return "ellipsoid";
+        case MeshShape::Box:
+            return "box";
+        case MeshShape::RoundedBox:
+            return "roundedBox";
+        case MeshShape::Cylinder:
+            return "cylinder";
+        case MeshShape::Cone:
+            return "cone";
+        case MeshShape::Capsule:
+            return "capsule";
+        case MeshShape::Torus:
+            return "torus";
+        case MeshShape::Plane:
+            return "plane";
     }
     return "?";
 }
@@ -235,12 +249,15 @@ void MeshDesc::check() const {
     const bool flat = shape == MeshShape::Box || shape == MeshShape::RoundedBox || shape == MeshShape::Plane;
     const int minSegments = flat ? 1 : 3;
     if (segments < minSegments || segments > kMaxSegments)
-        fail("segments must be in [" + std::to_string(minSegments) + ", 512], not " + std::to_string(segments));
+        fail("segments must be in [" + std::to_string(minSegments) + ", 512], not " +
+             std::to_string(segments));
     if (!flat && (rings < 2 || rings > kMaxSegments))
         fail("rings must be in [2, 512], not " + std::to_string(rings));
     if (!positive(size.x)) fail("size.x must be > 0");
-    if (shape != MeshShape::Sphere && shape != MeshShape::Torus && !positive(size.z)) fail("size.z must be > 0");
-    if (shape != MeshShape::Sphere && shape != MeshShape::Torus && shape != MeshShape::Plane && !positive(size.y))
+    if (shape != MeshShape::Sphere && shape != MeshShape::Torus && !positive(size.z))
+        fail("size.z must be > 0");
+    if (shape != MeshShape::Sphere && shape != MeshShape::Torus && shape != MeshShape::Plane &&
+        !positive(size.y))
         fail("size.y must be > 0");
     switch (shape) {
         case MeshShape::Ellipsoid:
@@ -337,15 +354,33 @@ MeshData makeMesh(const MeshDesc& d) {
     MeshData m;
     Builder b(m);
     switch (d.shape) {
-        case MeshShape::Sphere: sphereLike(b, d, glm::vec3(d.size.x * 0.5f), 0.0f); break;
-        case MeshShape::Ellipsoid: sphereLike(b, d, d.size * 0.5f, d.taper); break;
-        case MeshShape::Box: roundedBox(b, d, 0.0f, 1); break;
-        case MeshShape::RoundedBox: roundedBox(b, d, d.radius, std::max(1, d.segments)); break;
-        case MeshShape::Cylinder: cylinderOrCone(b, d, false); break;
-        case MeshShape::Cone: cylinderOrCone(b, d, true); break;
-        case MeshShape::Capsule: capsule(b, d); break;
-        case MeshShape::Torus: torus(b, d); break;
-        case MeshShape::Plane: plane(b, d); break;
+        case MeshShape::Sphere:
+            sphereLike(b, d, glm::vec3(d.size.x * 0.5f), 0.0f);
+            break;
+        case MeshShape::Ellipsoid:
+            sphereLike(b, d, d.size * 0.5f, d.taper);
+            break;
+        case MeshShape::Box:
+            roundedBox(b, d, 0.0f, 1);
+            break;
+        case MeshShape::RoundedBox:
+            roundedBox(b, d, d.radius, std::max(1, d.segments));
+            break;
+        case MeshShape::Cylinder:
+            cylinderOrCone(b, d, false);
+            break;
+        case MeshShape::Cone:
+            cylinderOrCone(b, d, true);
+            break;
+        case MeshShape::Capsule:
+            capsule(b, d);
+            break;
+        case MeshShape::Torus:
+            torus(b, d);
+            break;
+        case MeshShape::Plane:
+            plane(b, d);
+            break;
     }
     if (!m.vertices.empty()) {
         m.boundsMin = m.boundsMax = m.vertices.front().position;

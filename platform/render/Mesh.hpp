@@ -30,8 +30,8 @@ struct MeshDesc {
     glm::vec3 size{1.0f};
     float radius = 0.1f;
     float taper = 0.0f;
-    int segments = 32;
-    int rings = 16;
+    int segments = 48;
+    int rings = 32;
 
     // Throws std::invalid_argument when the description makes no mesh.
     void check() const;

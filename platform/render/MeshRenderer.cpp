@@ -7,7 +7,10 @@
 namespace zibu::rt {
 
 MeshRenderer::MeshRenderer(const MeshRendererDef& def)
-    : material(def.material), castShadows(def.castShadows), receiveShadows(def.receiveShadows), mesh_(def.mesh) {
+    : material(def.material),
+      castShadows(def.castShadows),
+      receiveShadows(def.receiveShadows),
+      mesh_(def.mesh) {
     mesh_.check();
 }
 

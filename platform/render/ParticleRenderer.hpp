@@ -15,7 +15,8 @@ struct ParticleRendererDef {
 class ParticleRenderer : public ComponentOf<ParticleRenderer> {
   public:
     ZIBU_COMPONENT(ParticleRenderer)
-    explicit ParticleRenderer(const ParticleRendererDef& def = {}) : picture(def.picture), additive(def.additive) {}
+    explicit ParticleRenderer(const ParticleRendererDef& def = {})
+        : picture(def.picture), additive(def.additive) {}
     std::string picture;
     bool additive = false;
 };

@@ -13,13 +13,15 @@ struct NamedShape {
     const char* name;
     SpriteShape shape;
 };
-constexpr NamedShape kShapes[] = {{"boton", SpriteShape::Button}, {"panel", SpriteShape::Panel},
+constexpr NamedShape kShapes[] = {{"boton", SpriteShape::Button},  {"panel", SpriteShape::Panel},
                                   {"barra", SpriteShape::Bar},     {"circulo", SpriteShape::Circle},
                                   {"estrella", SpriteShape::Star}, {"luna", SpriteShape::Moon},
                                   {"corazon", SpriteShape::Heart}};
 constexpr const char* kPatterns[] = {"suave", "rayas", "lunares", "cuadros", "blanco"};
 
-float dot2(glm::vec2 v) { return glm::dot(v, v); }
+float dot2(glm::vec2 v) {
+    return glm::dot(v, v);
+}
 
 float roundBox(glm::vec2 p, glm::vec2 half, float r) {
     const glm::vec2 q = glm::abs(p) - half + glm::vec2(r);
@@ -59,7 +61,9 @@ float heart(glm::vec2 p) {
            (s > 0.0f ? 1.0f : -1.0f);
 }
 
-std::uint8_t byte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+std::uint8_t byte(float v) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 
 }  // namespace
 
@@ -72,27 +76,35 @@ SpriteShape spriteShape(std::string_view name) {
 float shapeCornerRadius(SpriteShape shape, glm::vec2 size, float scale) {
     const float shortest = std::max(0.0f, std::min(size.x, size.y));
     switch (shape) {
-        case SpriteShape::Button: return std::min(shortest * 0.5f, std::max(shortest * 0.32f, 6.0f * scale));
-        case SpriteShape::Panel: return std::min(shortest * 0.5f, 36.0f * scale);
-        case SpriteShape::Bar: return shortest * 0.5f;
-        default: return 0.0f;
+        case SpriteShape::Button:
+            return std::min(shortest * 0.5f, std::max(shortest * 0.32f, 6.0f * scale));
+        case SpriteShape::Panel:
+            return std::min(shortest * 0.5f, 36.0f * scale);
+        case SpriteShape::Bar:
+            return shortest * 0.5f;
+        default:
+            return 0.0f;
     }
 }
 
 float shapeDistance(SpriteShape shape, glm::vec2 p, glm::vec2 half, float cornerRadius) {
     const float r = std::min(half.x, half.y);  // the fitted figures keep their proportions
     switch (shape) {
-        case SpriteShape::None: return roundBox(p, half, 0.0f);
+        case SpriteShape::None:
+            return roundBox(p, half, 0.0f);
         case SpriteShape::Button:
         case SpriteShape::Panel:
-        case SpriteShape::Bar: return roundBox(p, half, std::min(cornerRadius, r));
-        case SpriteShape::Circle: return glm::length(p) - r;
+        case SpriteShape::Bar:
+            return roundBox(p, half, std::min(cornerRadius, r));
+        case SpriteShape::Circle:
+            return glm::length(p) - r;
         case SpriteShape::Star: {
             // Centred on the star's own middle, rounded tips.
             const float outer = r * 0.98f;
-            return star5(p - glm::vec2(0.0f, -0.095f * outer), outer * 0.92f, 0.48f) - outer * 0.06f;
+            return star5(p - glm::vec2(0.0f, -0.08f * outer), outer * 0.84f, 0.52f) - outer * 0.11f;
         }
-        case SpriteShape::Moon: return moon(p + glm::vec2(r * 0.12f, 0.0f), r * 0.55f, r * 0.92f, r * 0.78f);
+        case SpriteShape::Moon:
+            return moon(p + glm::vec2(r * 0.08f, 0.0f), r * 0.5f, r * 0.88f, r * 0.72f);
         case SpriteShape::Heart: {
             const float k = r / 0.61f;  // fit the heart's width
             return heart(p / k + glm::vec2(0.0f, 0.55f)) * k;
@@ -140,7 +152,7 @@ std::optional<Picture> makePicture(std::string_view name, int size) {
             } else if (name == "rayas") {
                 // Four soft-edged bands across v, so they wrap round a body.
                 const float s = std::sin(uv.y * 8.0f * 3.14159265f);
-                grey = 1.0f - 0.28f * std::clamp(s * 6.0f + 0.5f, 0.0f, 1.0f);
+                grey = 1.0f - 0.2f * std::clamp(s * 6.0f + 0.5f, 0.0f, 1.0f);
             } else if (name == "lunares") {
                 // Staggered dots on a 4 x 4 grid; every other row shifted by half a cell.
                 glm::vec2 cell = uv * 4.0f;
@@ -153,7 +165,8 @@ std::optional<Picture> makePicture(std::string_view name, int size) {
                 grey = (cx + cy) % 2 ? 0.75f : 1.0f;
             }
             std::uint8_t* o = &pic.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(size) +
-                                         static_cast<std::size_t>(x)) * 4u];
+                                         static_cast<std::size_t>(x)) *
+                                        4u];
             o[0] = o[1] = o[2] = byte(grey);
             o[3] = byte(alpha);
         }

@@ -10,7 +10,7 @@ struct SkyDef {
     glm::vec3 topColor{0.40f, 0.66f, 0.96f};      // sRGB, straight up
     glm::vec3 horizonColor{1.00f, 0.87f, 0.76f};  // at the horizon
     glm::vec3 groundColor{0.80f, 0.70f, 0.66f};   // below it
-    float clouds = 0.5f;   // cover of soft clouds, in [0, 1]
+    float clouds = 0.5f;                          // cover of soft clouds, in [0, 1]
     float ambient = 1.0f;  // how much the sky lights the scene from all around, in [0, 2]
 };
 

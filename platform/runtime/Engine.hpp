@@ -68,6 +68,13 @@ class Engine {
     const std::filesystem::path& contentFolder() const { return config_.contentFolder; }
     int screenWidth() const { return config_.screenWidth; }
     int screenHeight() const { return config_.screenHeight; }
+    // The window's drawable changed size: layout and projections follow from the next frame.
+    void setScreenSize(int width, int height) {
+        if (width > 0 && height > 0) {
+            config_.screenWidth = width;
+            config_.screenHeight = height;
+        }
+    }
 
     // App facilities the persistent controller sets.
     void setTargetFrameRate(int fps) { clock_.targetFrameRate = fps; }

@@ -1,0 +1,144 @@
+#include "platform/audio/SdlAudioBackend.hpp"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <stdexcept>
+
+namespace zibu::rt {
+
+namespace {
+
+SynthDef synthDefFor(const SdlAudioDef& def) {
+    SynthDef s;
+    s.sampleRate = def.sampleRate;
+    return s;
+}
+
+std::string keyOf(const AudioClip& clip) {
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.6f", clip.seconds);
+    return clip.recipe + "|" + seconds;
+}
+
+}  // namespace
+
+SdlAudioBackend::SdlAudioBackend(Log& log, const SdlAudioDef& def)
+    : log_(log), def_(def), synth_(synthDefFor(def)) {
+    if (def_.bufferFrames < 256 || def_.bufferFrames > 8192)
+        throw std::invalid_argument("Audio buffer must be 256..8192 frames");
+    if (def_.startChannels < 1 || def_.startChannels > 256)
+        throw std::invalid_argument("Audio start channels must be 1..256");
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        log_.warning(std::string("Audio: no sound device (") + SDL_GetError() + "); the game goes on silent");
+        return;
+    }
+    // No format changes allowed: SDL converts for the device, so raw clips always match what was opened.
+    if (Mix_OpenAudioDevice(def_.sampleRate, AUDIO_S16SYS, Pcm::kChannels, def_.bufferFrames, nullptr, 0) !=
+        0) {
+        log_.warning(std::string("Audio: no sound device (") + Mix_GetError() + "); the game goes on silent");
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    open_ = true;
+    channels_.resize(static_cast<std::size_t>(Mix_AllocateChannels(def_.startChannels)));
+    log_.info(std::string("Audio: ") + SDL_GetCurrentAudioDriver() + " at " +
+              std::to_string(def_.sampleRate) + " Hz");
+}
+
+SdlAudioBackend::~SdlAudioBackend() {
+    if (!open_) return;
+    Mix_HaltChannel(-1);
+    for (auto& [key, clip] : clips_)
+        if (clip->chunk) Mix_FreeChunk(clip->chunk);
+    clips_.clear();
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (SDL_WasInit(0) == 0) SDL_Quit();
+}
+
+SdlAudioBackend::Clip* SdlAudioBackend::clipFor(const AudioClip& clip) {
+    const std::string key = keyOf(clip);
+    auto it = clips_.find(key);
+    if (it != clips_.end()) return it->second.get();
+    if (!Synth::knows(clip.recipe))
+        log_.warning("Audio: clip '" + clip.name + "' has an unknown recipe '" + clip.recipe +
+                     "'; a blip plays");
+    auto made = std::make_unique<Clip>();
+    made->samples = synth_.make(clip).samples;
+    // The chunk points into the samples, which live as long as the chunk does.
+    made->chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(made->samples.data()),
+                                    static_cast<Uint32>(made->samples.size() * sizeof(std::int16_t)));
+    if (!made->chunk) log_.warning("Audio: clip '" + clip.name + "' could not be loaded: " + Mix_GetError());
+    return clips_.emplace(key, std::move(made)).first->second.get();
+}
+
+void SdlAudioBackend::preload(const AudioClip& clip) {
+    if (open_) clipFor(clip);
+}
+
+int SdlAudioBackend::channelFor(const AudioSource& source) {
+    if (auto it = channelOf_.find(&source); it != channelOf_.end()) return it->second;
+    // A channel no one is playing on is taken over; else the channel list grows.
+    int free = -1;
+    for (std::size_t c = 0; c < channels_.size() && free < 0; ++c)
+        if (!Mix_Playing(static_cast<int>(c))) free = static_cast<int>(c);
+    if (free < 0) {
+        free = static_cast<int>(channels_.size());
+        channels_.resize(
+            static_cast<std::size_t>(Mix_AllocateChannels(static_cast<int>(channels_.size()) * 2)));
+    }
+    Channel& ch = channels_[static_cast<std::size_t>(free)];
+    if (ch.owner) channelOf_.erase(ch.owner);
+    ch = Channel{&source, {}, 1.0f};
+    channelOf_[&source] = free;
+    return free;
+}
+
+void SdlAudioBackend::applyVolume(int channel, const AudioMixer& mixer) {
+    const Channel& ch = channels_[static_cast<std::size_t>(channel)];
+    const float gain = std::clamp(mixer.gain(ch.group) * ch.volume, 0.0f, 1.0f);
+    Mix_Volume(channel, static_cast<int>(std::lround(gain * MIX_MAX_VOLUME)));
+}
+
+void SdlAudioBackend::play(const AudioSource& source) {
+    if (!open_ || !source.clip) return;
+    Clip* clip = clipFor(*source.clip);
+    if (!clip->chunk) return;
+    const int c = channelFor(source);
+    Channel& ch = channels_[static_cast<std::size_t>(c)];
+    ch.group = source.group;
+    ch.volume = std::isfinite(source.volume) ? std::max(0.0f, source.volume) : 0.0f;
+    applyVolume(c, source.engine().subsystem<AudioSystem>().mixer());
+    Mix_HaltChannel(c);
+    if (Mix_PlayChannel(c, clip->chunk, source.loop ? -1 : 0) < 0)
+        log_.warning("Audio: clip '" + source.clip->name + "' could not play: " + Mix_GetError());
+}
+
+void SdlAudioBackend::stop(const AudioSource& source) {
+    if (!open_) return;
+    if (auto it = channelOf_.find(&source); it != channelOf_.end()) Mix_HaltChannel(it->second);
+}
+
+void SdlAudioBackend::mixerChanged(const AudioMixer& mixer) {
+    if (!open_) return;
+    for (std::size_t c = 0; c < channels_.size(); ++c)
+        if (channels_[c].owner) applyVolume(static_cast<int>(c), mixer);
+}
+
+bool SdlAudioBackend::channelPlaying(const AudioSource& source) const {
+    if (!open_) return false;
+    auto it = channelOf_.find(&source);
+    return it != channelOf_.end() && Mix_Playing(it->second) != 0;
+}
+
+int SdlAudioBackend::channelVolume(const AudioSource& source) const {
+    if (!open_) return -1;
+    auto it = channelOf_.find(&source);
+    return it == channelOf_.end() ? -1 : Mix_Volume(it->second, -1);
+}
+
+}  // namespace zibu::rt

@@ -1,0 +1,69 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/audio/Audio.hpp"
+#include "platform/audio/Synth.hpp"
+
+struct Mix_Chunk;
+
+namespace zibu::rt {
+
+struct SdlAudioDef {
+    int sampleRate = 44100;   // 8000..192000
+    int bufferFrames = 1024;  // device buffer, 256..8192: shorter answers sooner, longer is safer
+    int startChannels = 16;   // mixing channels made at once; more are added as sources need them
+};
+
+// Sound through SDL2_mixer: one mixing channel per AudioSource, each clip synthesised once (on first
+// play, or ahead with preload) and kept. A channel's volume is its mixer group's gain times the
+// source's volume, held at full scale (a group above 0 dB plays at 0 dB).
+// Without a sound device it logs one line and stays silent; the game goes on.
+class SdlAudioBackend : public AudioBackend {
+  public:
+    explicit SdlAudioBackend(Log& log, const SdlAudioDef& def = {});  // throws std::invalid_argument
+    ~SdlAudioBackend() override;
+    SdlAudioBackend(const SdlAudioBackend&) = delete;
+    SdlAudioBackend& operator=(const SdlAudioBackend&) = delete;
+
+    bool available() const { return open_; }
+
+    void play(const AudioSource& source) override;
+    void stop(const AudioSource& source) override;
+    void mixerChanged(const AudioMixer& mixer) override;
+
+    // Synthesises a clip now, so that its first play does not wait for it.
+    void preload(const AudioClip& clip);
+    std::size_t cachedClips() const { return clips_.size(); }
+    // Whether the source's channel is sounding right now (false when silent).
+    bool channelPlaying(const AudioSource& source) const;
+    // The volume its channel plays at, 0..128 (SDL_mixer's scale); -1 when it has none.
+    int channelVolume(const AudioSource& source) const;
+
+  private:
+    struct Clip {
+        std::vector<std::int16_t> samples;
+        Mix_Chunk* chunk = nullptr;
+    };
+    struct Channel {
+        const AudioSource* owner = nullptr;
+        std::string group;
+        float volume = 1.0f;
+    };
+    Clip* clipFor(const AudioClip& clip);
+    int channelFor(const AudioSource& source);
+    void applyVolume(int channel, const AudioMixer& mixer);
+
+    Log& log_;
+    SdlAudioDef def_;
+    Synth synth_;
+    bool open_ = false;
+    std::map<std::string, std::unique_ptr<Clip>> clips_;
+    std::vector<Channel> channels_;
+    std::map<const AudioSource*, int> channelOf_;
+};
+
+}  // namespace zibu::rt

@@ -1,0 +1,75 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <glm/vec2.hpp>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/desktop/DesktopEvent.hpp"
+#include "platform/render/gl/GlRenderer.hpp"
+#include "platform/runtime/Engine.hpp"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace zibu::rt {
+
+struct DesktopWindowDef {
+    int width = 1280, height = 720;  // window size in screen points, 64..16384
+    std::string title = "Zibu";
+    bool resizable = true;
+    bool highDpi = true;  // a drawable of the display's real pixels
+    bool vsync = true;
+    gl::GlRendererDef renderer;
+};
+
+// The desktop window: SDL2 with an OpenGL 3.3 core context drawn by the GL renderer. Also works
+// under SDL_VIDEODRIVER=offscreen (Mesa's software renderer), for screenshots without a display.
+// While it is open the screen saver is kept off.
+class DesktopWindow {
+  public:
+    explicit DesktopWindow(Log& log);
+    ~DesktopWindow();  // closes
+    DesktopWindow(const DesktopWindow&) = delete;
+    DesktopWindow& operator=(const DesktopWindow&) = delete;
+
+    // False, with the reason in `error`, when there is no video, no window or no GL 3.3.
+    bool open(const DesktopWindowDef& def, std::string& error);
+    bool open(int width, int height, const std::string& title, std::string& error);
+    void close();
+    bool isOpen() const { return window_ != nullptr; }
+
+    std::vector<DesktopEvent> pollEvents();
+    // The size in pixels frames are drawn at; the engine's screen should be set to it.
+    glm::ivec2 drawableSize() const;
+
+    // Draws a frame of the engine's scenes and interface (not yet shown: see swap).
+    void render(Engine& engine);
+    void swap();
+    // PNG of the last frame drawn.
+    bool screenshot(const std::filesystem::path& path, std::string* error = nullptr);
+    // PNG of the 3D scene alone, drawn now; the last frame stays as it was.
+    bool screenshotWithoutInterface(Engine& engine, const std::filesystem::path& path,
+                                    std::string* error = nullptr);
+    // The last frame's pixels.
+    PixelImage lastFrame() const;
+
+    gl::GlRenderer* renderer() { return renderer_.get(); }
+
+  private:
+    void translate(const SDL_Event& e, std::vector<DesktopEvent>& out);
+    glm::vec2 toPixels(float windowX, float windowY) const;
+    int fingerSlot(std::int64_t touch, std::int64_t finger, bool claim);
+
+    Log& log_;
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;  // SDL_GLContext
+    std::unique_ptr<gl::GlRenderer> renderer_;
+    bool screenSaverWasOn_ = false;
+    bool sdlStarted_ = false;
+    std::map<std::pair<std::int64_t, std::int64_t>, int> fingers_;  // (touch device, finger) -> id
+};
+
+}  // namespace zibu::rt

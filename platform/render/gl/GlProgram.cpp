@@ -1,0 +1,98 @@
+#include "platform/render/gl/GlProgram.hpp"
+
+#include <glm/gtc/type_ptr.hpp>
+#include <vector>
+
+namespace zibu::rt::gl {
+
+namespace {
+
+GLuint compile(GLenum type, const char* source, std::string& error) {
+    const GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &source, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (ok) return s;
+    GLint len = 0;
+    glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
+    std::vector<char> log(static_cast<std::size_t>(len > 1 ? len : 1));
+    glGetShaderInfoLog(s, len, nullptr, log.data());
+    error = std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log.data();
+    glDeleteShader(s);
+    return 0;
+}
+
+}  // namespace
+
+GlProgram::~GlProgram() {
+    if (id_) glDeleteProgram(id_);
+}
+
+bool GlProgram::build(const char* name, const char* vertexSource, const char* fragmentSource,
+                      std::string& error) {
+    const GLuint vs = compile(GL_VERTEX_SHADER, vertexSource, error);
+    if (!vs) {
+        error = std::string(name) + ": " + error;
+        return false;
+    }
+    const GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentSource, error);
+    if (!fs) {
+        glDeleteShader(vs);
+        error = std::string(name) + ": " + error;
+        return false;
+    }
+    const GLuint p = glCreateProgram();
+    glAttachShader(p, vs);
+    glAttachShader(p, fs);
+    glLinkProgram(p);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        GLint len = 0;
+        glGetProgramiv(p, GL_INFO_LOG_LENGTH, &len);
+        std::vector<char> log(static_cast<std::size_t>(len > 1 ? len : 1));
+        glGetProgramInfoLog(p, len, nullptr, log.data());
+        error = std::string(name) + ": link: " + log.data();
+        glDeleteProgram(p);
+        return false;
+    }
+    if (id_) glDeleteProgram(id_);
+    id_ = p;
+    locations_.clear();
+    return true;
+}
+
+GLint GlProgram::location(const char* name) {
+    auto it = locations_.find(name);
+    if (it != locations_.end()) return it->second;
+    const GLint loc = glGetUniformLocation(id_, name);
+    locations_.emplace(name, loc);
+    return loc;
+}
+
+void GlProgram::set(const char* name, int v) {
+    glUniform1i(location(name), v);
+}
+void GlProgram::set(const char* name, float v) {
+    glUniform1f(location(name), v);
+}
+void GlProgram::set(const char* name, glm::vec2 v) {
+    glUniform2fv(location(name), 1, glm::value_ptr(v));
+}
+void GlProgram::set(const char* name, glm::vec3 v) {
+    glUniform3fv(location(name), 1, glm::value_ptr(v));
+}
+void GlProgram::set(const char* name, glm::vec4 v) {
+    glUniform4fv(location(name), 1, glm::value_ptr(v));
+}
+void GlProgram::set(const char* name, const glm::mat3& m) {
+    glUniformMatrix3fv(location(name), 1, GL_FALSE, glm::value_ptr(m));
+}
+void GlProgram::set(const char* name, const glm::mat4& m) {
+    glUniformMatrix4fv(location(name), 1, GL_FALSE, glm::value_ptr(m));
+}
+
+}  // namespace zibu::rt::gl

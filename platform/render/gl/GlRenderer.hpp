@@ -1,0 +1,55 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/render/gl/FontFaces.hpp"
+#include "platform/render/gl/PixelImage.hpp"
+#include "platform/runtime/Engine.hpp"
+
+namespace zibu::rt::gl {
+
+struct GlRendererDef {
+    int samples = 4;           // multisampling of the frame, 0..16; lowered to what the driver offers
+    int shadowMapSize = 2048;  // texels a side, 256..8192
+    FontDef fonts;
+};
+
+struct FrameOptions {
+    bool interface = true;  // false: the 3D scene alone (photo mode)
+};
+
+// The OpenGL 3.3 core renderer of the engine's scenes and interface. Every call needs the GL context
+// it was initialised with to be current.
+//
+// A frame is drawn at the target size in pixels; the engine's screen (its screenWidth x
+// screenHeight, which layout and cameras use) is stretched onto it, so both should agree.
+class GlRenderer {
+  public:
+    explicit GlRenderer(Log& log, GlRendererDef def = {});  // throws std::invalid_argument on a bad def
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // Compiles the programs and makes the buffers; false with a reason. A missing font is logged
+    // and leaves texts undrawn, it does not fail.
+    bool init(std::string& error);
+    bool ready() const { return ready_; }
+
+    // Draws a frame into the renderer's own frame buffer (kept for readPixels).
+    void render(Engine& engine, int width, int height, const FrameOptions& options = {});
+    // Copies the last frame into a framebuffer (0: the window's) of that size.
+    void present(unsigned framebuffer, int width, int height);
+    // The last frame.
+    PixelImage readPixels() const;
+    // Draws a frame into a scratch buffer and reads it back, leaving the last frame as it was.
+    PixelImage capture(Engine& engine, int width, int height, const FrameOptions& options = {});
+
+    int samples() const;
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    bool ready_ = false;
+};
+
+}  // namespace zibu::rt::gl

@@ -1,0 +1,50 @@
+#pragma once
+#include <epoxy/gl.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/render/Mesh.hpp"
+
+namespace zibu::rt::gl {
+
+// Vertex buffers of the meshes drawn so far, kept while their mesh data lives.
+class GlMeshes {
+  public:
+    struct Buffers {
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        GLsizei count = 0;
+    };
+    GlMeshes() = default;
+    ~GlMeshes();
+    GlMeshes(const GlMeshes&) = delete;
+    GlMeshes& operator=(const GlMeshes&) = delete;
+
+    const Buffers& get(const std::shared_ptr<const MeshData>& mesh);
+
+  private:
+    struct Entry {
+        std::weak_ptr<const MeshData> owner;
+        Buffers buffers;
+    };
+    void prune();
+    std::map<const MeshData*, Entry> entries_;
+    int uploads_ = 0;
+};
+
+// Textures of the procedural pictures, made on first use; 0 for a name with no picture.
+class GlPictures {
+  public:
+    GlPictures() = default;
+    ~GlPictures();
+    GlPictures(const GlPictures&) = delete;
+    GlPictures& operator=(const GlPictures&) = delete;
+
+    GLuint get(const std::string& name);
+
+  private:
+    std::map<std::string, GLuint> textures_;
+};
+
+}  // namespace zibu::rt::gl

@@ -1,0 +1,341 @@
+#include "platform/render/gl/GlShaders.hpp"
+
+namespace zibu::rt::gl::shaders {
+
+// Lighting runs in linear space and ends with a gentle filmic curve and sRGB encoding; colours come
+// in as sRGB, as the game picks them.
+const char* const kMeshVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = uNormalMatrix * aNormal;
+    vUv = aUv;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const kMeshFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform sampler2D uPicture;
+uniform int uTextured;
+uniform vec4 uPictureST;
+uniform float uSmoothness;
+uniform float uRim;
+uniform int uUnlit;
+uniform vec3 uCameraPosition;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uSkyTop;
+uniform vec3 uSkyHorizon;
+uniform vec3 uSkyGround;
+uniform sampler2DShadow uShadowMap;
+uniform int uShadows;
+uniform mat4 uLightViewProjection;
+uniform float uShadowStrength;
+uniform float uShadowSoftness;
+uniform float uShadowTexel;
+uniform float uNormalBias;
+out vec4 fragColor;
+
+vec3 toLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
+vec3 toSrgb(vec3 c) { return pow(max(c, vec3(0.0)), vec3(1.0 / 2.2)); }
+vec3 filmic(vec3 x) {
+    // A soft shoulder so bright spots roll off instead of clipping; mid tones stay as painted.
+    return clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);
+}
+
+float shadowFactor(vec3 n, vec3 l) {
+    if (uShadows == 0) return 1.0;
+    vec3 biased = vWorld + n * uNormalBias * (1.5 - max(dot(n, l), 0.0));
+    vec4 p = uLightViewProjection * vec4(biased, 1.0);
+    vec3 s = p.xyz / p.w * 0.5 + 0.5;
+    if (s.x <= 0.0 || s.x >= 1.0 || s.y <= 0.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
+    // Nine filtered taps (each already a 2x2 comparison) spread by the softness: soft edges at a
+    // price a software renderer can pay.
+    float sum = 0.0;
+    float r = uShadowSoftness * uShadowTexel;
+    for (int y = -1; y <= 1; ++y)
+        for (int x = -1; x <= 1; ++x)
+            sum += texture(uShadowMap, vec3(s.xy + vec2(x, y) * r, s.z - 0.0005));
+    return sum / 9.0;
+}
+
+void main() {
+    vec4 base = uColor;
+    if (uTextured == 1) base *= texture(uPicture, vUv * uPictureST.xy + uPictureST.zw);
+    if (uUnlit == 1) {
+        fragColor = vec4(base.rgb + uEmission, base.a);
+        return;
+    }
+    vec3 albedo = toLinear(base.rgb);
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 v = normalize(uCameraPosition - vWorld);
+    vec3 l = -uLightDirection;
+
+    // Wrapped diffuse: the light reaches a little past the terminator and eases into the shade, for
+    // soft toy-like shading.
+    float ndl = dot(n, l);
+    float diffuse = clamp((ndl + 0.4) / 1.4, 0.0, 1.0);
+    diffuse = diffuse * diffuse * (2.0 - diffuse);
+    float shadow = shadowFactor(n, l);
+    float direct = diffuse * (1.0 - uShadowStrength * (1.0 - shadow));
+
+    // Mostly the warm horizon, so that shade stays warm rather than turning grey-blue.
+    vec3 ambient = n.y >= 0.0 ? mix(uSkyHorizon, uSkyTop, n.y * 0.5) : mix(uSkyHorizon, uSkyGround, -n.y);
+    vec3 color = albedo * (ambient + uLightColor * direct);
+
+    vec3 h = normalize(l + v);
+    float power = mix(8.0, 90.0, uSmoothness);
+    float highlight = pow(max(dot(n, h), 0.0), power) * uSmoothness * 0.6 * (power + 8.0) / 40.0;
+    color += uLightColor * highlight * max(ndl, 0.0) * shadow;
+
+    // Rim light: a warm edge that lifts shapes off the background. Not on what faces up (floors,
+    // table tops), which would only wash out towards the horizon.
+    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * (1.0 - smoothstep(0.4, 0.95, n.y));
+    color += (uLightColor * 0.45 + uSkyTop * 0.55) * rim * 0.32 * uRim;
+
+    color += toLinear(uEmission);
+    fragColor = vec4(toSrgb(filmic(color * 1.05)), base.a);
+}
+)";
+
+const char* const kDepthVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uModel;
+uniform mat4 uLightViewProjection;
+void main() { gl_Position = uLightViewProjection * uModel * vec4(aPosition, 1.0); }
+)";
+
+const char* const kDepthFragment = R"(#version 330 core
+void main() {}
+)";
+
+// A triangle that covers the screen; the fragment finds its view direction.
+const char* const kSkyVertex = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vNdc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(#version 330 core
+in vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+uniform vec4 uTint;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+uniform float uRotation;
+uniform float uClouds;
+out vec4 fragColor;
+
+float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+float noise(vec2 p) {
+    vec2 i = floor(p), f = fract(p);
+    vec2 u = f * f * (3.0 - 2.0 * f);
+    return mix(mix(hash(i), hash(i + vec2(1, 0)), u.x), mix(hash(i + vec2(0, 1)), hash(i + vec2(1, 1)), u.x), u.y);
+}
+float fbm(vec2 p) {
+    float s = 0.0, a = 0.5;
+    for (int k = 0; k < 4; ++k) { s += a * noise(p); p = p * 2.03 + vec2(1.7, 9.2); a *= 0.5; }
+    return s;
+}
+
+void main() {
+    vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
+    vec4 near = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
+    vec3 dir = normalize(far.xyz / far.w - near.xyz / near.w);
+    float y = dir.y;
+    vec3 col = y >= 0.0 ? mix(uHorizon, uTop, pow(y, 0.55)) : mix(uHorizon, uGround, pow(-y, 0.45));
+
+    float sun = max(dot(dir, -uSunDirection), 0.0);
+    col += uSunColor * (pow(sun, 400.0) * 0.5 + pow(sun, 12.0) * 0.12);
+
+    if (uClouds > 0.0 && y > 0.0) {
+        // The clouds turn with the sky's rotation, about +Y.
+        float a = radians(uRotation);
+        vec3 d = vec3(cos(a) * dir.x - sin(a) * dir.z, dir.y, sin(a) * dir.x + cos(a) * dir.z);
+        vec2 uv = d.xz / (d.y + 0.18) * 1.3;
+        float c = fbm(uv + vec2(3.1, 1.7));
+        float cover = smoothstep(1.0 - uClouds * 0.75, 1.12 - uClouds * 0.55, c);
+        cover *= smoothstep(0.0, 0.25, y);
+        vec3 cloud = mix(vec3(1.0, 0.96, 0.94), uHorizon, 0.25);
+        col = mix(col, cloud, cover * 0.85);
+    }
+    fragColor = vec4(col * uTint.rgb, 1.0);
+}
+)";
+
+const char* const kParticleVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kParticleFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uPicture;
+out vec4 fragColor;
+void main() { fragColor = vColor * texture(uPicture, vUv); }
+)";
+
+// Interface quads in target pixels, origin bottom left.
+const char* const kShapeVertex = R"(#version 330 core
+layout(location = 0) in vec2 aCorner;
+uniform vec4 uQuad;
+uniform vec2 uViewport;
+out vec2 vPixel;
+void main() {
+    vPixel = uQuad.xy + aCorner * uQuad.zw;
+    gl_Position = vec4(vPixel / uViewport * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Shapes from their signed distance, so edges are smooth at any size; the same outlines as
+// platform/render/Pictures.cpp.
+const char* const kShapeFragment = R"(#version 330 core
+in vec2 vPixel;
+uniform vec4 uRect;
+uniform int uShape;
+uniform float uRadius;
+uniform vec4 uColor;
+uniform float uSoft;
+uniform vec4 uClip;
+uniform int uStyle;
+uniform float uScale;
+uniform sampler2D uPicture;
+uniform int uTextured;
+out vec4 fragColor;
+
+float dot2(vec2 v) { return dot(v, v); }
+float roundBox(vec2 p, vec2 h, float r) {
+    vec2 q = abs(p) - h + vec2(r);
+    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+}
+float star5(vec2 p, float r, float rf) {
+    const vec2 k1 = vec2(0.809016994375, -0.587785252292);
+    const vec2 k2 = vec2(-k1.x, k1.y);
+    p.x = abs(p.x);
+    p -= 2.0 * max(dot(k1, p), 0.0) * k1;
+    p -= 2.0 * max(dot(k2, p), 0.0) * k2;
+    p.x = abs(p.x);
+    p.y -= r;
+    vec2 ba = rf * vec2(-k1.y, k1.x) - vec2(0, 1);
+    float h = clamp(dot(p, ba) / dot(ba, ba), 0.0, r);
+    return length(p - ba * h) * sign(p.y * ba.x - p.x * ba.y);
+}
+float moon(vec2 p, float d, float ra, float rb) {
+    p.y = abs(p.y);
+    float a = (ra * ra - rb * rb + d * d) / (2.0 * d);
+    float b = sqrt(max(ra * ra - a * a, 0.0));
+    if (d * (p.x * b - p.y * a) > d * d * max(b - p.y, 0.0)) return length(p - vec2(a, b));
+    return max(length(p) - ra, -(length(p - vec2(d, 0)) - rb));
+}
+float heart(vec2 p) {
+    p.x = abs(p.x);
+    if (p.y + p.x > 1.0) return sqrt(dot2(p - vec2(0.25, 0.75))) - sqrt(2.0) / 4.0;
+    return sqrt(min(dot2(p - vec2(0.0, 1.0)), dot2(p - 0.5 * max(p.x + p.y, 0.0)))) * sign(p.x - p.y);
+}
+float shape(vec2 p, vec2 h) {
+    float r = min(h.x, h.y);
+    if (uShape == 0) return roundBox(p, h, 0.0);
+    if (uShape <= 3) return roundBox(p, h, min(uRadius, r));
+    if (uShape == 4) return length(p) - r;
+    if (uShape == 5) {
+        float o = r * 0.98;
+        return star5(p - vec2(0.0, -0.08 * o), o * 0.84, 0.52) - o * 0.11;
+    }
+    if (uShape == 6) return moon(p + vec2(r * 0.08, 0.0), r * 0.5, r * 0.88, r * 0.72);
+    float k = r / 0.61;
+    return heart(p / k + vec2(0.0, 0.55)) * k;
+}
+
+void main() {
+    if (vPixel.x < uClip.x || vPixel.y < uClip.y || vPixel.x > uClip.z || vPixel.y > uClip.w) discard;
+    vec2 h = uRect.zw * 0.5;
+    vec2 p = vPixel - (uRect.xy + h);
+    float d = shape(p, h);
+    float coverage = clamp(0.5 - d / uSoft, 0.0, 1.0);
+    if (coverage <= 0.0) discard;
+    vec4 c = uColor;
+    float t = clamp(p.y / max(h.y, 1.0) * 0.5 + 0.5, 0.0, 1.0);  // 0 bottom .. 1 top
+    if (uStyle == 1) {
+        // A toy button: lighter at the top, a darker lip along the bottom edge, a soft gloss.
+        float lip = 5.0 * uScale;
+        float above = shape(p - vec2(0.0, lip), h - vec2(0.0, lip * 0.5));
+        c.rgb *= mix(0.94, 1.06, t);
+        c.rgb = mix(c.rgb, c.rgb * 0.78, smoothstep(-0.5, 0.5, above));
+        float gloss = smoothstep(0.55, 0.95, t) * (1.0 - smoothstep(-2.0 * uScale, 0.0, d + 3.0 * uScale));
+        c.rgb = mix(c.rgb, vec3(1.0), gloss * 0.16);
+    } else if (uStyle == 2) {
+        // A filled bar: a gloss line near the top.
+        c.rgb *= mix(0.92, 1.05, t);
+        c.rgb = mix(c.rgb, vec3(1.0), smoothstep(0.6, 0.8, t) * (1.0 - smoothstep(0.8, 0.95, t)) * 0.25);
+    } else if (uStyle == 3) {
+        // A knob: a soft dome.
+        float rr = length(p - vec2(-0.25, 0.3) * h) / max(h.x, 1.0);
+        c.rgb *= mix(1.04, 0.86, clamp(rr, 0.0, 1.0));
+    } else if (uStyle == 4) {
+        // A panel: a faint wash from top to bottom.
+        c.rgb *= mix(0.97, 1.02, t);
+    }
+    if (uTextured == 1) c *= texture(uPicture, (vPixel - uRect.xy) / uRect.zw);
+    fragColor = vec4(c.rgb, c.a * coverage);
+}
+)";
+
+const char* const kTextVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPixel;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uViewport;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPixel / uViewport * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kTextFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uAtlas;
+out vec4 fragColor;
+void main() {
+    float coverage = texture(uAtlas, vUv).r;
+    // A touch of extra weight so light text on dark holds up after blending in sRGB.
+    coverage = pow(coverage, 0.85);
+    fragColor = vec4(vColor.rgb, vColor.a * coverage);
+}
+)";
+
+}  // namespace zibu::rt::gl::shaders

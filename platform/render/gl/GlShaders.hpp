@@ -1,0 +1,19 @@
+#pragma once
+
+namespace zibu::rt::gl::shaders {
+
+// GLSL 3.30 core sources of the renderer's programs.
+extern const char* const kMeshVertex;
+extern const char* const kMeshFragment;
+extern const char* const kDepthVertex;
+extern const char* const kDepthFragment;
+extern const char* const kSkyVertex;
+extern const char* const kSkyFragment;
+extern const char* const kParticleVertex;
+extern const char* const kParticleFragment;
+extern const char* const kShapeVertex;
+extern const char* const kShapeFragment;
+extern const char* const kTextVertex;
+extern const char* const kTextFragment;
+
+}  // namespace zibu::rt::gl::shaders

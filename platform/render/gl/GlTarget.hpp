@@ -1,0 +1,36 @@
+#pragma once
+#include <epoxy/gl.h>
+
+#include <string>
+
+namespace zibu::rt::gl {
+
+// Where a frame is drawn: a multisampled colour + depth buffer, resolved into a plain colour buffer
+// that is read back and copied to the window. Keeping the frame here (not in the window's back
+// buffer) is what lets a screenshot read the last frame after it was shown.
+class GlTarget {
+  public:
+    GlTarget() = default;
+    ~GlTarget();
+    GlTarget(const GlTarget&) = delete;
+    GlTarget& operator=(const GlTarget&) = delete;
+
+    // (Re)makes the buffers when the size or sample count changes; false with a reason.
+    bool ensure(int width, int height, int samples, std::string& error);
+    void bindForDrawing() const;
+    // Resolves the samples into the plain buffer.
+    void resolve() const;
+    // Copies the resolved frame into another framebuffer (0: the window) of that size.
+    void blitTo(GLuint framebuffer, int width, int height) const;
+    GLuint resolvedFramebuffer() const { return resolveFbo_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+  private:
+    void release();
+    int width_ = 0, height_ = 0, samples_ = -1;
+    GLuint drawFbo_ = 0, drawColor_ = 0, drawDepth_ = 0;
+    GLuint resolveFbo_ = 0, resolveColor_ = 0;
+};
+
+}  // namespace zibu::rt::gl

@@ -1,0 +1,364 @@
+#include "platform/render/gl/SceneDrawer.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/anim/ParticleEffect.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/render/Light.hpp"
+#include "platform/render/MeshRenderer.hpp"
+#include "platform/render/ParticleRenderer.hpp"
+#include "platform/render/SceneSearch.hpp"
+#include "platform/render/Sky.hpp"
+#include "platform/render/SpriteFrames.hpp"
+#include "platform/render/gl/GlShaders.hpp"
+
+namespace zibu::rt::gl {
+
+namespace {
+
+glm::vec3 toLinear(glm::vec3 c) {
+    return glm::pow(glm::max(c, glm::vec3(0.0f)), glm::vec3(2.2f));
+}
+void* offsetOf(std::size_t bytes) {
+    return reinterpret_cast<void*>(static_cast<std::uintptr_t>(bytes));
+}
+
+// Shadows are fitted to what casts them, but never wider than this around the camera, so that a
+// huge ground does not blur every shadow.
+constexpr float kShadowReach = 30.0f;
+// Without a light in the scene: a warm sun from above, behind the viewer's left shoulder.
+const glm::vec3 kDefaultLightDirection = glm::normalize(glm::vec3(0.35f, -0.8f, -0.45f));
+
+}  // namespace
+
+struct SceneDrawer::MeshItem {
+    const MeshRenderer* renderer;
+    const GlMeshes::Buffers* buffers;
+    std::shared_ptr<const MeshData> data;
+    glm::mat4 model;
+    float depth;  // along the view axis, for sorting the transparent ones
+    std::string picture;
+};
+
+struct SceneDrawer::Lighting {
+    glm::vec3 direction = kDefaultLightDirection;
+    glm::vec3 color{1.0f, 0.95f, 0.86f};  // sRGB
+    float intensity = 1.0f;
+    bool shadows = false;
+    float shadowStrength = 0.0f, shadowSoftness = 1.5f;
+    SkyDef sky;
+    glm::vec4 skyTint{1.0f};
+    float skyRotation = 0.0f;
+};
+
+SceneDrawer::~SceneDrawer() {
+    if (shadowMap_) glDeleteTextures(1, &shadowMap_);
+    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+    if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+    if (particleVbo_) glDeleteBuffers(1, &particleVbo_);
+    if (particleVao_) glDeleteVertexArrays(1, &particleVao_);
+}
+
+bool SceneDrawer::init(std::string& error) {
+    if (!mesh_.build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, error) ||
+        !depth_.build("depth", shaders::kDepthVertex, shaders::kDepthFragment, error) ||
+        !sky_.build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error) ||
+        !particles_.build("particles", shaders::kParticleVertex, shaders::kParticleFragment, error))
+        return false;
+    glGenVertexArrays(1, &emptyVao_);
+
+    glGenTextures(1, &shadowMap_);
+    glBindTexture(GL_TEXTURE_2D, shadowMap_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+    const float border[] = {1.0f, 1.0f, 1.0f, 1.0f};
+    glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+        error = "the shadow map frame buffer is incomplete";
+        return false;
+    }
+
+    glGenVertexArrays(1, &particleVao_);
+    glGenBuffers(1, &particleVbo_);
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    const GLsizei stride = 9 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, offsetOf(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, offsetOf(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, offsetOf(5 * sizeof(float)));
+    glBindVertexArray(0);
+    return true;
+}
+
+void SceneDrawer::draw(Engine& engine, int width, int height) {
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    Lighting l;
+    const Scene* scene = engine.activeScene();
+    const Camera* camera = scene ? Camera::main(*scene) : nullptr;
+    if (const Sky* sky = scene ? Sky::main(*scene) : nullptr) {
+        l.sky = sky->def();
+        l.skyTint = sky->material.color;
+        l.skyRotation = sky->rotation();
+    }
+    if (!camera) {
+        // Nothing to look from: the sky's horizon colour, for the interface to sit on.
+        const glm::vec3 c = l.sky.horizonColor * glm::vec3(l.skyTint);
+        glClearColor(c.r, c.g, c.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return;
+    }
+    if (const Light* light = Light::main(*scene)) {
+        l.direction = light->direction();
+        l.color = light->def().color;
+        l.intensity = light->def().intensity;
+        l.shadows = light->def().shadows;
+        l.shadowStrength = light->def().shadowStrength;
+        l.shadowSoftness = light->def().shadowSoftness;
+    }
+
+    const glm::mat4 view = camera->viewMatrix();
+    const glm::mat4 viewProjection = camera->projectionMatrix() * view;
+    std::vector<MeshItem> items;
+    forEachEnabled<MeshRenderer>(*scene, [&](const MeshRenderer& mr) {
+        auto data = mr.meshData();
+        if (!data || data->indices.empty()) return;
+        const glm::mat4 model = mr.gameObject().worldMatrix();
+        const glm::vec4 centre = view * model * glm::vec4((data->boundsMin + data->boundsMax) * 0.5f, 1.0f);
+        const SpriteFrames* frames = mr.gameObject().getComponent<SpriteFrames>();
+        std::string picture = frames && frames->enabled() ? frames->current() : mr.material.mainTexture;
+        items.push_back({&mr, &meshes_.get(data), data, model, -centre.z, std::move(picture)});
+    });
+
+    glm::mat4 lightViewProjection(1.0f);
+    float texelWorld = 0.0f;
+    const bool shadowed =
+        l.shadows && l.shadowStrength > 0.0f &&
+        drawShadows(items, l, camera->gameObject().worldPosition(), lightViewProjection, texelWorld);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    glViewport(0, 0, width, height);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    drawSky(viewProjection, l);
+
+    mesh_.use();
+    mesh_.set("uViewProjection", viewProjection);
+    mesh_.set("uCameraPosition", camera->gameObject().worldPosition());
+    mesh_.set("uLightDirection", l.direction);
+    mesh_.set("uLightColor", toLinear(l.color) * l.intensity);
+    // The sky lights the scene from all around; a little less than it shines, so shapes keep shading.
+    const float ambient = 0.5f * l.sky.ambient;
+    const glm::vec3 tint = glm::vec3(l.skyTint);
+    mesh_.set("uSkyTop", toLinear(l.sky.topColor * tint) * ambient);
+    mesh_.set("uSkyHorizon", toLinear(l.sky.horizonColor * tint) * ambient);
+    mesh_.set("uSkyGround", toLinear(l.sky.groundColor * tint) * ambient);
+    mesh_.set("uShadows", shadowed ? 1 : 0);
+    mesh_.set("uLightViewProjection", lightViewProjection);
+    mesh_.set("uShadowStrength", l.shadowStrength);
+    mesh_.set("uShadowSoftness", l.shadowSoftness);
+    mesh_.set("uShadowTexel", 1.0f / static_cast<float>(shadowSize_));
+    mesh_.set("uNormalBias", texelWorld * 1.5f);
+    mesh_.set("uPicture", 0);
+    mesh_.set("uShadowMap", 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowMap_);
+    glActiveTexture(GL_TEXTURE0);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    drawMeshes(items, false);
+
+    std::stable_sort(items.begin(), items.end(),
+                     [](const MeshItem& a, const MeshItem& b) { return a.depth > b.depth; });
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    drawMeshes(items, true);
+
+    glDisable(GL_CULL_FACE);
+    drawParticles(*scene, view, viewProjection);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_DEPTH_TEST);
+}
+
+void SceneDrawer::drawMeshes(const std::vector<MeshItem>& items, bool transparent) {
+    for (const MeshItem& it : items) {
+        const Material& m = it.renderer->material;
+        if (m.transparent != transparent) continue;
+        const GLuint tex = pictures_.get(it.picture);
+        mesh_.set("uModel", it.model);
+        mesh_.set("uNormalMatrix", glm::inverseTranspose(glm::mat3(it.model)));
+        mesh_.set("uColor", m.color);
+        mesh_.set("uEmission", m.emission);
+        mesh_.set("uTextured", tex ? 1 : 0);
+        mesh_.set("uPictureST", glm::vec4(m.mainTextureScale, m.mainTextureOffset));
+        mesh_.set("uSmoothness", std::clamp(m.getFloat(Material::kSmoothness, 0.25f), 0.0f, 1.0f));
+        mesh_.set("uRim", std::max(0.0f, m.getFloat(Material::kRim, 1.0f)));
+        mesh_.set("uUnlit", m.getFloat(Material::kUnlit, 0.0f) > 0.5f ? 1 : 0);
+        glBindTexture(GL_TEXTURE_2D, tex);
+        // A mirrored placement turns the winding inside out.
+        const bool mirrored = glm::determinant(glm::mat3(it.model)) < 0.0f;
+        glFrontFace(mirrored ? GL_CW : GL_CCW);
+        glBindVertexArray(it.buffers->vao);
+        glDrawElements(GL_TRIANGLES, it.buffers->count, GL_UNSIGNED_INT, nullptr);
+    }
+    glFrontFace(GL_CCW);
+    glBindVertexArray(0);
+}
+
+void SceneDrawer::drawSky(const glm::mat4& viewProjection, const Lighting& l) {
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    sky_.use();
+    sky_.set("uInverseViewProjection", glm::inverse(viewProjection));
+    sky_.set("uTop", l.sky.topColor);
+    sky_.set("uHorizon", l.sky.horizonColor);
+    sky_.set("uGround", l.sky.groundColor);
+    sky_.set("uTint", l.skyTint);
+    sky_.set("uSunDirection", l.direction);
+    sky_.set("uSunColor", l.color * l.intensity);
+    sky_.set("uRotation", l.skyRotation);
+    sky_.set("uClouds", l.sky.clouds);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+}
+
+bool SceneDrawer::drawShadows(const std::vector<MeshItem>& items, const Lighting& l, glm::vec3 focus,
+                              glm::mat4& lightViewProjection, float& texelWorld) {
+    const glm::vec3 up = std::abs(l.direction.y) > 0.99f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
+    const glm::mat4 lightView = glm::lookAt(glm::vec3(0.0f), l.direction, up);
+    glm::vec3 lo(1e30f), hi(-1e30f);
+    bool any = false;
+    for (const MeshItem& it : items) {
+        if (!it.renderer->castShadows || it.renderer->material.transparent) continue;
+        for (int c = 0; c < 8; ++c) {
+            const glm::vec3 corner{c & 1 ? it.data->boundsMax.x : it.data->boundsMin.x,
+                                   c & 2 ? it.data->boundsMax.y : it.data->boundsMin.y,
+                                   c & 4 ? it.data->boundsMax.z : it.data->boundsMin.z};
+            const glm::vec3 p = glm::vec3(lightView * it.model * glm::vec4(corner, 1.0f));
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+        any = true;
+    }
+    if (!any) return false;
+    const glm::vec3 f = glm::vec3(lightView * glm::vec4(focus, 1.0f));
+    lo = glm::vec3(glm::max(glm::vec2(lo), glm::vec2(f) - kShadowReach), lo.z);
+    hi = glm::vec3(glm::min(glm::vec2(hi), glm::vec2(f) + kShadowReach), hi.z);
+    if (!(hi.x > lo.x && hi.y > lo.y)) return false;
+    const float margin = 0.05f * std::max(hi.x - lo.x, hi.y - lo.y) + 0.05f;
+    const glm::mat4 proj =
+        glm::ortho(lo.x - margin, hi.x + margin, lo.y - margin, hi.y + margin, -hi.z - 1.0f, -lo.z + 1.0f);
+    lightViewProjection = proj * lightView;
+    texelWorld = (std::max(hi.x - lo.x, hi.y - lo.y) + 2.0f * margin) / static_cast<float>(shadowSize_);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, shadowSize_, shadowSize_);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    depth_.use();
+    depth_.set("uLightViewProjection", lightViewProjection);
+    for (const MeshItem& it : items) {
+        if (!it.renderer->castShadows || it.renderer->material.transparent) continue;
+        depth_.set("uModel", it.model);
+        glBindVertexArray(it.buffers->vao);
+        glDrawElements(GL_TRIANGLES, it.buffers->count, GL_UNSIGNED_INT, nullptr);
+    }
+    glBindVertexArray(0);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    return true;
+}
+
+void SceneDrawer::drawParticles(const Scene& scene, const glm::mat4& view, const glm::mat4& viewProjection) {
+    struct Effect {
+        const ParticleEffect* effect;
+        const ParticleRenderer* look;
+        float depth;
+    };
+    std::vector<Effect> effects;
+    forEachEnabled<ParticleEffect>(scene, [&](const ParticleEffect& e) {
+        if (e.particles().empty()) return;
+        const glm::vec4 p = view * glm::vec4(e.gameObject().worldPosition(), 1.0f);
+        const auto* look = e.gameObject().getComponent<ParticleRenderer>();
+        effects.push_back({&e, look && look->enabled() ? look : nullptr, -p.z});
+    });
+    if (effects.empty()) return;
+    std::stable_sort(effects.begin(), effects.end(),
+                     [](const Effect& a, const Effect& b) { return a.depth > b.depth; });
+    const glm::vec3 right{view[0][0], view[1][0], view[2][0]}, up{view[0][1], view[1][1], view[2][1]};
+    particles_.use();
+    particles_.set("uViewProjection", viewProjection);
+    particles_.set("uPicture", 0);
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    std::vector<std::pair<float, const Particle*>> order;
+    for (const Effect& fx : effects) {
+        order.clear();
+        for (const Particle& p : fx.effect->particles())
+            order.emplace_back(-(view * glm::vec4(p.position, 1.0f)).z, &p);
+        std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        particleVertices_.clear();
+        for (const auto& [depth, p] : order) {
+            const float half = fx.effect->sizeOf(*p) * 0.5f;
+            const glm::vec4 c = fx.effect->colorOf(*p);
+            if (half <= 0.0f || c.a <= 0.0f) continue;
+            const glm::vec3 corners[4] = {
+                p->position + (-right - up) * half, p->position + (right - up) * half,
+                p->position + (right + up) * half, p->position + (-right + up) * half};
+            const float uvs[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+            for (int k : {0, 1, 2, 0, 2, 3})
+                particleVertices_.insert(particleVertices_.end(), {corners[k].x, corners[k].y, corners[k].z,
+                                                                   uvs[k][0], uvs[k][1], c.r, c.g, c.b, c.a});
+        }
+        if (particleVertices_.empty()) continue;
+        GLuint tex = pictures_.get(fx.look ? fx.look->picture : "suave");
+        if (!tex) tex = pictures_.get("suave");
+        glBindTexture(GL_TEXTURE_2D, tex);
+        if (fx.look && fx.look->additive)
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+        else
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleVertices_.size() * sizeof(float)),
+                     particleVertices_.data(), GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(particleVertices_.size() / 9));
+    }
+    glBindVertexArray(0);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+}  // namespace zibu::rt::gl

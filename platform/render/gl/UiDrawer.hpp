@@ -1,0 +1,60 @@
+#pragma once
+#include <epoxy/gl.h>
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+#include <string>
+
+#include "platform/render/Pictures.hpp"
+#include "platform/render/gl/GlProgram.hpp"
+#include "platform/render/gl/GlResources.hpp"
+#include "platform/render/gl/GlText.hpp"
+#include "platform/runtime/Engine.hpp"
+#include "platform/ui/Widgets.hpp"
+
+namespace zibu::rt::gl {
+
+// Draws every shown canvas of the active scene and the survivors over the frame, in the order the
+// interface's hit test sees them (what is hit first is drawn last, on top).
+class UiDrawer {
+  public:
+    UiDrawer(FontFaces& faces, GlPictures& pictures) : pictures_(pictures), text_(faces), faces_(faces) {}
+    ~UiDrawer();
+    UiDrawer(const UiDrawer&) = delete;
+    UiDrawer& operator=(const UiDrawer&) = delete;
+
+    bool init(std::string& error);
+    // Into the bound framebuffer of width x height pixels; the engine's screen is stretched onto it.
+    void draw(Engine& engine, int width, int height);
+
+  private:
+    struct Frame {
+        glm::vec2 viewport{1.0f};
+        glm::vec2 toTarget{1.0f};  // target pixels per engine screen pixel
+        float scale = 1.0f;        // target pixels per canvas unit of the canvas being drawn
+    };
+    struct ShapeDraw {
+        UIRect rect;
+        SpriteShape shape = SpriteShape::None;
+        glm::vec4 color{1.0f};
+        int style = 0;
+        float soft = 1.0f;                         // edge width in pixels
+        glm::vec4 clip{-1e9f, -1e9f, 1e9f, 1e9f};  // x0, y0, x1, y1
+        GLuint texture = 0;
+    };
+    void walk(Engine& engine, SceneObject& obj, const Frame& f, float dim);
+    void drawImage(SceneObject& obj, const Image& img, const UIRect& r, const Frame& f);
+    void drawSlider(const Slider& s, const Image* track, const UIRect& r, const Frame& f);
+    void drawText(const Text& t, const UIRect& r, const Frame& f, float dim);
+    void shadow(const UIRect& r, SpriteShape shape, float radius, glm::vec2 offset, float soft, float alpha,
+                const Frame& f);
+    void shape(const ShapeDraw& d, float radius, const Frame& f);
+
+    GlPictures& pictures_;
+    GlText text_;
+    FontFaces& faces_;
+    GlProgram program_;
+    GLuint vao_ = 0, vbo_ = 0;
+};
+
+}  // namespace zibu::rt::gl

@@ -1,0 +1,114 @@
+#include "platform/audio/SdlAudioBackend.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/runtime/SceneObject.hpp"
+#include "tests/support/EngineFixture.hpp"
+
+using namespace zibu;
+
+namespace {
+
+// Two channels of a scene, and the backend on SDL's dummy sound driver (or on one that does not exist).
+class SdlAudioBackendTest : public test::EngineFixture {
+  protected:
+    void SetUp() override {
+        engine->registerScene("S", [](rt::Scene& s) {
+            s.createObject("Musica").addComponent<rt::AudioSource>();
+            s.createObject("Efectos").addComponent<rt::AudioSource>();
+        });
+        engine->loadInitialScene("S");
+        auto& mixer = engine->subsystem<rt::AudioSystem>().mixer();
+        mixer.addParameter("volMusica");
+        mixer.addParameter("volSfx");
+    }
+    rt::SdlAudioBackend& install(const char* driver) {
+        setenv("SDL_AUDIODRIVER", driver, 1);
+        auto made = std::make_unique<rt::SdlAudioBackend>(log);
+        backend = made.get();
+        engine->subsystem<rt::AudioSystem>().setBackend(std::move(made));
+        return *backend;
+    }
+    rt::AudioSource& source(const std::string& name, const char* recipe, double seconds, bool loop = false) {
+        auto& s = *engine->activeScene()->find(name)->getComponent<rt::AudioSource>();
+        s.clip = std::make_shared<rt::AudioClip>(rt::AudioClip{name + "Clip", seconds, recipe});
+        s.loop = loop;
+        s.group = name == "Musica" ? "volMusica" : "volSfx";
+        return s;
+    }
+    rt::SdlAudioBackend* backend = nullptr;
+};
+
+TEST_F(SdlAudioBackendTest, PlaysAndStopsEachSourceOnItsOwnChannel) {
+    auto& b = install("dummy");
+    ASSERT_TRUE(b.available());
+    auto& music = source("Musica", "tune:home", 4.0, true);
+    auto& sfx = source("Efectos", "blip:880", 0.5);
+    music.play();
+    sfx.play();
+    EXPECT_TRUE(b.channelPlaying(music));
+    EXPECT_TRUE(b.channelPlaying(sfx));
+    sfx.stop();
+    EXPECT_FALSE(b.channelPlaying(sfx));
+    EXPECT_TRUE(b.channelPlaying(music)) << "stopping one channel leaves the other";
+    music.play();
+    music.play();
+    EXPECT_TRUE(b.channelPlaying(music));
+    EXPECT_EQ(b.cachedClips(), 2u) << "a clip is made once, however often it plays";
+    engine->activeScene()->find("Musica")->setActive(false);
+    EXPECT_FALSE(b.channelPlaying(music)) << "a channel that goes off stops";
+}
+
+struct LevelCase {
+    const char* name;
+    float groupDb, sourceVolume;
+    int channelVolume;  // of 128
+};
+
+class Levels : public SdlAudioBackendTest, public ::testing::WithParamInterface<LevelCase> {};
+
+TEST_P(Levels, AreTheGroupGainTimesTheSourceVolume) {
+    auto& b = install("dummy");
+    ASSERT_TRUE(b.available());
+    auto& sfx = source("Efectos", "chime:up", 0.3);
+    sfx.volume = GetParam().sourceVolume;
+    sfx.play();
+    engine->subsystem<rt::AudioSystem>().setMixerFloat("volSfx", GetParam().groupDb);
+    EXPECT_EQ(b.channelVolume(sfx), GetParam().channelVolume);
+}
+
+INSTANTIATE_TEST_SUITE_P(Mixer, Levels,
+                         ::testing::Values(LevelCase{"Full", 0.0f, 1.0f, 128},
+                                           LevelCase{"HalfTimesHalf", -6.0206f, 0.5f, 32},
+                                           LevelCase{"Floor", -80.0f, 1.0f, 0},
+                                           LevelCase{"AboveZeroHolds", 12.0f, 1.0f, 128}),
+                         [](const auto& level) { return std::string(level.param.name); });
+
+TEST_F(SdlAudioBackendTest, WithoutASoundDeviceTheGameGoesOnSilentAfterOneLine) {
+    auto& b = install("no-such-driver");
+    EXPECT_FALSE(b.available());
+    auto& sfx = source("Efectos", "plop", 0.2);
+    sfx.play();
+    sfx.stop();
+    engine->subsystem<rt::AudioSystem>().setMixerFloat("volSfx", -10.0f);
+    EXPECT_FALSE(b.channelPlaying(sfx));
+    const auto lines = std::count_if(log.lines().begin(), log.lines().end(),
+                                     [](const std::string& l) { return l.rfind("Audio:", 0) == 0; });
+    EXPECT_EQ(lines, 1);
+    EXPECT_EQ(log.lines().back().rfind("Audio: no sound device", 0), 0u) << log.lines().back();
+    EXPECT_EQ(sfx.lastClip(), "EfectosClip") << "the channels keep their record, as headless";
+}
+
+TEST_F(SdlAudioBackendTest, AnUnknownRecipeIsReportedOnceAndPlaysTheBlip) {
+    auto& b = install("dummy");
+    auto& sfx = source("Efectos", "gong:big", 0.2);
+    sfx.play();
+    sfx.play();
+    EXPECT_TRUE(b.channelPlaying(sfx));
+    EXPECT_EQ(log.count("Audio: clip 'EfectosClip' has an unknown recipe 'gong:big'; a blip plays"), 1u);
+}
+
+}  // namespace

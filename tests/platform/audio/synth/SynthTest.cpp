@@ -1,0 +1,122 @@
+#include "platform/audio/Synth.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <stdexcept>
+
+using namespace zibu;
+
+namespace {
+
+struct ClipCase {
+    std::string name, recipe;
+    double seconds;
+};
+
+// Every clip of the home scene's sound board.
+std::vector<ClipCase> homeClips() {
+    std::ifstream in(std::string(ZIBU_CONTENT_DIR) + "/sonidos_principal.json");
+    const auto j = nlohmann::json::parse(in);
+    std::vector<ClipCase> out;
+    for (const auto& [name, v] : j.items())
+        if (v.is_object()) out.push_back({name, v["recipe"].get<std::string>(), v["seconds"].get<double>()});
+    return out;
+}
+
+int peak(const rt::Pcm& p) {
+    int m = 0;
+    for (auto s : p.samples) m = std::max(m, std::abs(static_cast<int>(s)));
+    return m;
+}
+
+// The biggest step between neighbouring samples of one channel.
+int largestStep(const rt::Pcm& p, int channel) {
+    int m = 0;
+    for (std::size_t i = static_cast<std::size_t>(channel) + 2; i < p.samples.size(); i += 2)
+        m = std::max(m, std::abs(p.samples[i] - p.samples[i - 2]));
+    return m;
+}
+
+class HomeClips : public ::testing::TestWithParam<ClipCase> {};
+
+TEST_P(HomeClips, AreMadeTheSameEveryTimeAtTheirLengthAndLevel) {
+    const ClipCase& c = GetParam();
+    const rt::Synth synth;
+    EXPECT_TRUE(rt::Synth::knows(c.recipe)) << c.recipe;
+    const rt::Pcm a = synth.make(c.recipe, c.seconds);
+    EXPECT_EQ(a.sampleRate, 44100);
+    EXPECT_EQ(a.frames(), static_cast<std::size_t>(std::lround(c.seconds * 44100.0)));
+    EXPECT_EQ(a.samples, synth.make(c.recipe, c.seconds).samples);
+    // Heard, but never at full scale: the limiter bends peaks before they clip.
+    EXPECT_GT(peak(a), 3000);
+    EXPECT_LT(peak(a), 32000);
+    if (!rt::Synth::loops(c.recipe)) {
+        // One-shots fade in and out so they never click.
+        EXPECT_LT(std::abs(a.samples.front()), 64);
+        EXPECT_LT(std::abs(a.samples.back()), 64);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Board, HomeClips, ::testing::ValuesIn(homeClips()),
+                         [](const auto& clip) { return clip.param.name; });
+
+TEST(Synth, EachVoiceOfThePetSoundsItsOwn) {
+    const rt::Synth synth;
+    std::set<std::vector<std::int16_t>> voices;
+    const char* names[] = {"purr",  "munch1",  "munch2", "no1",  "no2", "no3",
+                           "happy", "content", "sad",    "sick", "otro"};
+    for (const char* n : names) voices.insert(synth.make(std::string("chirp:") + n, 0.5).samples);
+    EXPECT_EQ(voices.size(), std::size(names));
+}
+
+TEST(Synth, AnUnknownRecipeMakesTheSoftDefaultBlip) {
+    const rt::Synth synth;
+    EXPECT_FALSE(rt::Synth::knows("gong:big"));
+    EXPECT_FALSE(rt::Synth::knows("blip:loud"));
+    EXPECT_FALSE(rt::Synth::knows(""));
+    const rt::Pcm a = synth.make("gong:big", 0.2), b = synth.make("", 0.2);
+    EXPECT_EQ(a.samples, b.samples);
+    EXPECT_GT(peak(a), 2000);
+    EXPECT_LT(peak(a), peak(synth.make("blip:660", 0.2)));
+}
+
+class TuneLengths : public ::testing::TestWithParam<double> {};
+
+TEST_P(TuneLengths, LoopWithoutASeam) {
+    const rt::Pcm tune = rt::Synth().make("tune:home", GetParam());
+    ASSERT_TRUE(rt::Synth::loops("tune:home"));
+    ASSERT_EQ(tune.frames(), static_cast<std::size_t>(std::lround(GetParam() * 44100.0)));
+    const std::size_t last = tune.samples.size() - 2;
+    for (int ch = 0; ch < 2; ++ch) {
+        const int seam = std::abs(tune.samples[last + static_cast<std::size_t>(ch)] -
+                                  tune.samples[static_cast<std::size_t>(ch)]);
+        // Going from the last sample round to the first is a step like any other in the tune.
+        EXPECT_LE(seam, largestStep(tune, ch)) << "channel " << ch;
+        EXPECT_LT(seam, 1500) << "channel " << ch;
+    }
+    EXPECT_GT(peak(tune), 8000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seconds, TuneLengths, ::testing::Values(32.0, 10.0, 7.3));
+
+TEST(Synth, HoldsLengthsInRangeAndChecksItsDefinition) {
+    const rt::Synth synth;
+    EXPECT_EQ(synth.make("blip:880", 0.0).frames(), 441u);
+    EXPECT_EQ(synth.make("blip:880", std::nan("")).frames(), 441u);
+    rt::SynthDef slow;
+    slow.sampleRate = 22050;
+    EXPECT_EQ(rt::Synth(slow).make("plop", 0.5).frames(), 11025u);
+    slow.sampleRate = 100;
+    EXPECT_THROW(rt::Synth{slow}, std::invalid_argument);
+    rt::SynthDef loud;
+    loud.volume = 1.5f;
+    EXPECT_THROW(rt::Synth{loud}, std::invalid_argument);
+}
+
+}  // namespace

@@ -1,0 +1,157 @@
+#include "platform/render/Mesh.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <glm/geometric.hpp>
+#include <glm/gtc/constants.hpp>
+#include <stdexcept>
+
+using namespace zibu;
+
+namespace {
+
+constexpr float kPi = glm::pi<float>();
+
+// The volume enclosed by the triangles, by the divergence theorem: right only when the surface is
+// closed and every triangle faces outwards.
+float enclosedVolume(const rt::MeshData& m) {
+    double v = 0.0;
+    for (std::size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+        const glm::dvec3 a = m.vertices[m.indices[i]].position, b = m.vertices[m.indices[i + 1]].position,
+                         c = m.vertices[m.indices[i + 2]].position;
+        v += glm::dot(a, glm::cross(b, c)) / 6.0;
+    }
+    return static_cast<float>(v);
+}
+
+struct ShapeCase {
+    const char* name;
+    rt::MeshDesc desc;
+    float volume;  // exact, of the smooth shape
+    glm::vec3 boundsMax;
+};
+
+class Shapes : public ::testing::TestWithParam<ShapeCase> {};
+
+TEST_P(Shapes, AreClosedFaceOutwardsAndHaveTheirSize) {
+    const ShapeCase& c = GetParam();
+    const rt::MeshData m = rt::makeMesh(c.desc);
+    ASSERT_FALSE(m.indices.empty());
+    ASSERT_EQ(m.indices.size() % 3, 0u);
+    for (auto i : m.indices) ASSERT_LT(i, m.vertices.size());
+    for (const auto& v : m.vertices) ASSERT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
+    // Facets cut a little off the smooth shape.
+    EXPECT_NEAR(enclosedVolume(m), c.volume, c.volume * 0.02f);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_NEAR(m.boundsMax[k], c.boundsMax[k], 0.01f) << "axis " << k;
+        EXPECT_NEAR(m.boundsMin[k], -c.boundsMax[k], 0.01f) << "axis " << k;
+    }
+    // Vertex normals agree with the faces they belong to.
+    for (std::size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+        const auto &a = m.vertices[m.indices[i]], &b = m.vertices[m.indices[i + 1]],
+                   &d = m.vertices[m.indices[i + 2]];
+        const glm::vec3 face = glm::normalize(glm::cross(b.position - a.position, d.position - a.position));
+        ASSERT_GT(glm::dot(face, glm::normalize(a.normal + b.normal + d.normal)), 0.5f)
+            << "triangle " << i / 3;
+    }
+}
+
+float roundedBoxVolume(glm::vec3 s, float r) {
+    const glm::vec3 in = s - glm::vec3(2.0f * r);
+    return in.x * in.y * in.z + 2.0f * r * (in.x * in.y + in.y * in.z + in.x * in.z) +
+           kPi * r * r * (in.x + in.y + in.z) + 4.0f / 3.0f * kPi * r * r * r;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Procedural, Shapes,
+    ::testing::Values(ShapeCase{"Sphere", rt::MeshDesc::sphere(2.0f), 4.0f / 3.0f * kPi, {1, 1, 1}},
+                      ShapeCase{"Ellipsoid",
+                                rt::MeshDesc::ellipsoid({2.0f, 1.0f, 3.0f}),
+                                4.0f / 3.0f * kPi * 0.75f,
+                                {1, 0.5f, 1.5f}},
+                      // An egg: the volume of a sphere with (1 - t u) radial scaling along u in [-1, 1].
+                      ShapeCase{"Egg",
+                                rt::MeshDesc::ellipsoid({2.0f, 2.0f, 2.0f}, 0.3f),
+                                kPi*(4.0f / 3.0f + 0.09f * 4.0f / 15.0f),
+                                {1.041f, 1.0f, 1.041f}},
+                      ShapeCase{"Box", rt::MeshDesc::box({1.0f, 2.0f, 3.0f}), 6.0f, {0.5f, 1.0f, 1.5f}},
+                      ShapeCase{"RoundedBox",
+                                rt::MeshDesc::roundedBox({1.0f, 2.0f, 3.0f}, 0.3f),
+                                roundedBoxVolume({1.0f, 2.0f, 3.0f}, 0.3f),
+                                {0.5f, 1.0f, 1.5f}},
+                      ShapeCase{"Cylinder", rt::MeshDesc::cylinder(2.0f, 3.0f), kPi * 3.0f, {1, 1.5f, 1}},
+                      ShapeCase{"Cone", rt::MeshDesc::cone(2.0f, 3.0f), kPi, {1, 1.5f, 1}},
+                      ShapeCase{"Capsule",
+                                rt::MeshDesc::capsule(1.0f, 3.0f),
+                                kPi * 0.25f * 2.0f + 4.0f / 3.0f * kPi * 0.125f,
+                                {0.5f, 1.5f, 0.5f}},
+                      ShapeCase{"Torus",
+                                rt::MeshDesc::torus(3.0f, 0.5f),
+                                2.0f * kPi* kPi * 1.0f * 0.25f,
+                                {1.5f, 0.5f, 1.5f}}),
+    [](const auto& shape) { return std::string(shape.param.name); });
+
+TEST(Plane, FacesUpWithItsPictureAcrossIt) {
+    const rt::MeshData m = rt::makeMesh(rt::MeshDesc::plane(4.0f, 2.0f));
+    ASSERT_EQ(m.indices.size(), 6u);
+    for (const auto& v : m.vertices) {
+        EXPECT_EQ(v.normal, glm::vec3(0, 1, 0));
+        EXPECT_NEAR(v.uv.x, v.position.x / 4.0f + 0.5f, 1e-5f);
+    }
+    const auto& a = m.vertices[m.indices[0]].position;
+    const auto& b = m.vertices[m.indices[1]].position;
+    const auto& c = m.vertices[m.indices[2]].position;
+    EXPECT_GT(glm::cross(b - a, c - a).y, 0.0f);
+}
+
+TEST(Sphere, ShowsTheMiddleOfItsPictureTowardsPlusZ) {
+    // A face painted in the middle of the picture looks at a camera placed in front (+Z).
+    const rt::MeshData m = rt::makeMesh(rt::MeshDesc::sphere(1.0f));
+    for (const auto& v : m.vertices)
+        if (std::abs(v.uv.x - 0.5f) < 1e-4f && std::abs(v.uv.y - 0.5f) < 0.04f) {
+            EXPECT_NEAR(v.position.z, 0.5f, 0.01f);
+            EXPECT_NEAR(v.position.x, 0.0f, 1e-4f);
+        }
+}
+
+struct BadCase {
+    const char* name;
+    rt::MeshDesc desc;
+};
+
+class BadShapes : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(BadShapes, AreRefusedWhenMade) {
+    EXPECT_THROW(GetParam().desc.check(), std::invalid_argument);
+    EXPECT_THROW(rt::makeMesh(GetParam().desc), std::invalid_argument);
+}
+
+rt::MeshDesc with(rt::MeshDesc d, void (*change)(rt::MeshDesc&)) {
+    change(d);
+    return d;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Procedural, BadShapes,
+    ::testing::Values(
+        BadCase{"NoSize", rt::MeshDesc::sphere(0.0f)},
+        BadCase{"NotANumber", rt::MeshDesc::box({1.0f, std::nanf(""), 1.0f})},
+        BadCase{"TooFewSegments", with(rt::MeshDesc::sphere(), [](rt::MeshDesc& d) { d.segments = 2; })},
+        BadCase{"TooManyRings", with(rt::MeshDesc::sphere(), [](rt::MeshDesc& d) { d.rings = 4000; })},
+        BadCase{"FullTaper", rt::MeshDesc::ellipsoid({1, 1, 1}, 1.0f)},
+        BadCase{"CornersPastTheMiddle", rt::MeshDesc::roundedBox({1, 1, 1}, 0.6f)},
+        BadCase{"ShortCapsule", rt::MeshDesc::capsule(2.0f, 1.0f)},
+        BadCase{"FatTorus", rt::MeshDesc::torus(1.0f, 0.3f)}),
+    [](const auto& bad) { return std::string(bad.param.name); });
+
+TEST(MeshLibrary, MakesEachDescriptionOnce) {
+    rt::MeshLibrary lib;
+    const auto a = lib.get(rt::MeshDesc::sphere(1.0f));
+    EXPECT_EQ(lib.get(rt::MeshDesc::sphere(1.0f)), a);
+    EXPECT_NE(lib.get(rt::MeshDesc::sphere(1.5f)), a);
+    EXPECT_NE(lib.get(rt::MeshDesc::ellipsoid({1, 1, 1})), a);
+    EXPECT_EQ(lib.size(), 3u);
+}
+
+}  // namespace

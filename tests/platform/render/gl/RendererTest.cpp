@@ -1,0 +1,384 @@
+#include "platform/render/gl/GlRenderer.hpp"
+
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+
+#include <stb/stb_image.h>
+#include <algorithm>
+#include <glm/gtc/quaternion.hpp>
+#include <memory>
+
+#include "platform/anim/ParticleEffect.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/render/Light.hpp"
+#include "platform/render/MeshRenderer.hpp"
+#include "platform/render/ParticleRenderer.hpp"
+#include "platform/render/Sky.hpp"
+#include "platform/runtime/SceneObject.hpp"
+#include "platform/ui/UISystem.hpp"
+#include "tests/platform/render/gl/GlContext.hpp"
+#include "tests/support/TempDir.hpp"
+
+using namespace zibu;
+
+namespace {
+
+constexpr glm::vec4 kRed{0.90f, 0.25f, 0.25f, 1.0f};
+constexpr glm::vec4 kBlue{0.35f, 0.62f, 0.98f, 1.0f};
+constexpr glm::vec4 kInk{0.20f, 0.14f, 0.30f, 1.0f};
+
+glm::vec4 toFloat(glm::u8vec4 p) {
+    return glm::vec4(p) / 255.0f;
+}
+float luminance(glm::vec4 c) {
+    return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+}
+float chroma(glm::vec4 c) {
+    return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b});
+}
+bool near(glm::u8vec4 p, glm::vec4 want, float tolerance) {
+    const glm::vec4 c = toFloat(p);
+    return std::abs(c.r - want.r) <= tolerance && std::abs(c.g - want.g) <= tolerance &&
+           std::abs(c.b - want.b) <= tolerance;
+}
+rt::MeshRenderer& mesh(rt::SceneObject& o, const rt::MeshDesc& d, glm::vec4 color) {
+    rt::MeshRendererDef def;
+    def.mesh = d;
+    def.material.color = color;
+    return o.addComponent<rt::MeshRenderer>(def);
+}
+rt::SceneObject& uiObject(rt::SceneObject& parent, const std::string& name, glm::vec2 anchor,
+                          glm::vec2 size) {
+    auto& o = parent.addChild(name);
+    rt::RectUI r;
+    r.anchorMin = r.anchorMax = anchor;
+    r.sizeDelta = size;
+    o.addComponent<rt::RectUI>(r);
+    return o;
+}
+
+// A red ball before a camera, over a floor under a warm sun and a sky, with a canvas holding a blue
+// button and a dark sign that reads "¡Ñandú!".
+void buildScene(rt::Scene& s) {
+    auto& cam = s.createObject("Camara");
+    cam.setTag(rt::Camera::kMainCameraTag);
+    cam.transform().position = {0.0f, 0.6f, 6.0f};
+    cam.addComponent<rt::Camera>();
+    auto& sun = s.createObject("Sol");
+    sun.transform().rotation =
+        glm::quatLookAt(glm::normalize(glm::vec3(-0.3f, -1.0f, -0.4f)), glm::vec3(0, 1, 0));
+    sun.addComponent<rt::Light>();
+    s.createObject("Cielo").addComponent<rt::Sky>();
+    auto& floor = s.createObject("Suelo");
+    floor.transform().position = {0.0f, -1.0f, 0.0f};
+    mesh(floor, rt::MeshDesc::plane(30.0f, 30.0f), {0.96f, 0.86f, 0.72f, 1.0f}).castShadows = false;
+    mesh(s.createObject("Bola"), rt::MeshDesc::sphere(1.6f), kRed);
+
+    auto& canvas = s.createObject("Interfaz");
+    canvas.addComponent<rt::Canvas>();
+    auto& button = uiObject(canvas, "BotonPrueba", {0.18f, 0.16f}, {360.0f, 140.0f});
+    auto& img = button.addComponent<rt::Image>();
+    img.color = kBlue;
+    img.sprite = "boton";
+    button.addComponent<rt::Button>();
+    auto& sign = uiObject(canvas, "Cartel", {0.5f, 0.86f}, {720.0f, 170.0f});
+    auto& back = sign.addComponent<rt::Image>();
+    back.color = kInk;
+    back.sprite = "panel";
+    auto& title = uiObject(sign, "Titulo", {0.5f, 0.5f}, {700.0f, 160.0f});
+    auto& t = title.addComponent<rt::Text>();
+    t.text = "¡Ñandú!";
+    t.fontSize = 96.0f;
+    t.color = {1.0f, 1.0f, 1.0f, 1.0f};
+}
+
+class RendererTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(gl.ok()) << gl.error();
+        renderer = std::make_unique<rt::gl::GlRenderer>(log);
+        std::string error;
+        ASSERT_TRUE(renderer->init(error)) << error;
+    }
+    rt::Engine& makeEngine(int width, int height, const std::function<void(rt::Scene&)>& build = buildScene) {
+        engine.reset();
+        rt::EngineConfig cfg;
+        cfg.dataFolder = dir.path();
+        cfg.screenWidth = width;
+        cfg.screenHeight = height;
+        engine = std::make_unique<rt::Engine>(cfg, log);
+        engine->registerScene("Prueba", build);
+        engine->loadInitialScene("Prueba");
+        return *engine;
+    }
+    rt::PixelImage frame(const std::string& shot = "") {
+        renderer->render(*engine, engine->screenWidth(), engine->screenHeight());
+        rt::PixelImage img = renderer->readPixels();
+        if (!shot.empty()) test::keepShot(img, shot);
+        return img;
+    }
+    rt::SceneObject& object(const std::string& name) { return *engine->activeScene()->find(name); }
+    rt::UIRect rectOf(const std::string& name) {
+        return engine->subsystem<rt::UISystem>().pixelRect(object(name));
+    }
+    glm::vec2 projected(const std::string& name) {
+        const rt::Camera* cam = rt::Camera::main(*engine->activeScene());
+        return glm::vec2(cam->worldToScreenPoint(object(name).worldPosition()));
+    }
+    // Pixels of the rectangle brighter than `level`.
+    static int brightPixels(const rt::PixelImage& img, const rt::UIRect& r, float level) {
+        int n = 0;
+        for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.h); ++y)
+            for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.w); ++x)
+                if (luminance(toFloat(img.at(x, y))) > level) ++n;
+        return n;
+    }
+
+    test::GlContext gl;
+    test::TempDir dir;
+    rt::Log log{false};
+    std::unique_ptr<rt::Engine> engine;
+    std::unique_ptr<rt::gl::GlRenderer> renderer;
+};
+
+TEST_F(RendererTest, DrawsTheBallTheButtonAndTheText) {
+    makeEngine(960, 540);
+    const rt::PixelImage img = frame("scene");
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    ASSERT_EQ(img.width, 960);
+    ASSERT_EQ(img.height, 540);
+
+    const glm::vec2 ball = projected("Bola");
+    const glm::vec4 c = toFloat(img.at(static_cast<int>(ball.x), static_cast<int>(ball.y)));
+    EXPECT_GT(c.r, 0.5f);
+    EXPECT_GT(c.r, 1.6f * c.g);
+    EXPECT_GT(c.r, 1.6f * c.b);
+
+    const rt::UIRect b = rectOf("BotonPrueba");
+    const glm::vec2 mid = b.center();
+    EXPECT_TRUE(near(img.at(static_cast<int>(mid.x), static_cast<int>(mid.y)), kBlue, 0.06f));
+    // The corners are round: the very corner of the rectangle shows what is behind.
+    EXPECT_FALSE(near(img.at(static_cast<int>(b.x) + 1, static_cast<int>(b.y + b.h) - 2), kBlue, 0.2f));
+
+    const rt::UIRect sign = rectOf("Cartel");
+    const int ink = brightPixels(img, sign, 0.85f);
+    EXPECT_GT(ink, 1500) << "the white letters are there";
+    EXPECT_LT(ink, static_cast<int>(sign.w * sign.h * 0.5f)) << "and they are letters, not a white block";
+}
+
+TEST_F(RendererTest, TheLastFrameIsWrittenAsAPngOfTheSamePixels) {
+    makeEngine(320, 200);
+    const rt::PixelImage img = frame();
+    const auto path = dir.path() / "shot.png";
+    std::string error;
+    ASSERT_TRUE(rt::writePng(path, img, &error)) << error;
+    int w = 0, h = 0, n = 0;
+    unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(w, 320);
+    EXPECT_EQ(h, 200);
+    EXPECT_TRUE(std::equal(img.rgba.begin(), img.rgba.end(), data));
+    stbi_image_free(data);
+    EXPECT_FALSE(rt::writePng(dir.path() / "no-such-folder" / "x.png", img, &error));
+}
+
+// The layout follows the screen, and the pixels follow the layout, whatever the window's shape.
+class ScreenShapes : public RendererTest, public ::testing::WithParamInterface<glm::ivec2> {};
+
+TEST_P(ScreenShapes, TheButtonAndTheTextSitWhereTheLayoutPutsThem) {
+    const glm::ivec2 size = GetParam();
+    makeEngine(size.x, size.y);
+    const rt::PixelImage img = frame("screen-" + std::to_string(size.x) + "x" + std::to_string(size.y));
+    ASSERT_EQ(img.width, size.x);
+    const glm::vec2 mid = rectOf("BotonPrueba").center();
+    EXPECT_TRUE(near(img.at(static_cast<int>(mid.x), static_cast<int>(mid.y)), kBlue, 0.06f));
+    EXPECT_GT(brightPixels(img, rectOf("Cartel"), 0.85f), 300);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ScreenShapes,
+                         ::testing::Values(glm::ivec2(800, 600), glm::ivec2(1280, 720),
+                                           glm::ivec2(1920, 1080), glm::ivec2(600, 900),
+                                           glm::ivec2(720, 1280)));
+
+struct ButtonState {
+    const char* name;
+    bool pressed, interactable;
+};
+
+class ButtonStates : public RendererTest, public ::testing::WithParamInterface<ButtonState> {};
+
+TEST_P(ButtonStates, ShowHowTheButtonCanBeUsed) {
+    makeEngine(640, 360);
+    const glm::vec2 mid = rectOf("BotonPrueba").center();
+    const glm::vec4 normal = toFloat(frame().at(static_cast<int>(mid.x), static_cast<int>(mid.y)));
+    auto* b = object("BotonPrueba").getComponent<rt::Button>();
+    b->pressed = GetParam().pressed;
+    b->interactable = GetParam().interactable;
+    const glm::vec4 now = toFloat(
+        frame(std::string("button-") + GetParam().name).at(static_cast<int>(mid.x), static_cast<int>(mid.y)));
+    if (GetParam().pressed) {
+        EXPECT_NEAR(luminance(now), luminance(normal) * 0.8f, 0.04f) << "pressed is darker";
+        EXPECT_GT(chroma(now), 0.4f) << "but keeps its colour";
+    }
+    if (!GetParam().interactable) {
+        EXPECT_LT(chroma(now), chroma(normal) * 0.4f) << "greyed out";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(States, ButtonStates,
+                         ::testing::Values(ButtonState{"pressed", true, true},
+                                           ButtonState{"unusable", false, false}),
+                         [](const auto& state) { return std::string(state.param.name); });
+
+TEST_F(RendererTest, SlidersAndFilledBarsShowTheirValue) {
+    makeEngine(800, 450, [](rt::Scene& s) {
+        buildScene(s);
+        auto& canvas = *s.find("Interfaz");
+        auto& slider = uiObject(canvas, "Volumen", {0.6f, 0.3f}, {600.0f, 50.0f});
+        slider.addComponent<rt::Image>().color = {0.3f, 0.25f, 0.35f, 0.35f};
+        slider.addComponent<rt::Slider>().setValueWithoutNotify(0.25f);
+        auto& track = uiObject(canvas, "Barra", {0.6f, 0.5f}, {600.0f, 50.0f});
+        auto& fill = track.addComponent<rt::Image>();
+        fill.color = {0.3f, 0.85f, 0.4f, 1.0f};
+        fill.sprite = "barra";
+        fill.type = rt::Image::Type::Filled;
+        fill.setFill(0.5f);
+    });
+    const rt::PixelImage img = frame("slider-and-bar");
+    auto sample = [&](const std::string& name, float along, float up = 0.0f) {
+        const rt::UIRect r = rectOf(name);
+        return img.at(static_cast<int>(r.x + r.w * along), static_cast<int>(r.y + r.h * (0.5f + up)));
+    };
+    const glm::vec4 filled = toFloat(sample("Volumen", 0.1f)), empty = toFloat(sample("Volumen", 0.8f));
+    EXPECT_GT(filled.r, filled.b + 0.3f) << "warm fill up to the value";
+    EXPECT_LT(chroma(empty), 0.2f) << "a quiet track after it";
+    EXPECT_GT(luminance(toFloat(sample("Volumen", 0.25f, 0.3f))), 0.85f) << "a light knob at the value";
+    const glm::vec4 green{0.3f, 0.85f, 0.4f, 1.0f};
+    EXPECT_TRUE(near(sample("Barra", 0.25f), green, 0.1f));
+    EXPECT_FALSE(near(sample("Barra", 0.75f), green, 0.2f));
+}
+
+TEST_F(RendererTest, TransparentSurfacesBlendOverWhatIsBehindThemButNotOverWhatIsInFront) {
+    makeEngine(480, 320, [](rt::Scene& s) {
+        buildScene(s);
+        auto& glass = s.createObject("Cristal");
+        glass.transform().position = {0.0f, 0.0f, 2.0f};
+        mesh(glass, rt::MeshDesc::sphere(0.6f), {0.1f, 0.3f, 1.0f, 0.5f}).material.transparent = true;
+        auto& hidden = s.createObject("Oculta");
+        hidden.transform().position = {0.0f, 0.0f, -3.0f};
+        hidden.transform().scale = glm::vec3(0.5f);
+        mesh(hidden, rt::MeshDesc::sphere(1.0f), {0.1f, 1.0f, 0.1f, 0.5f}).material.transparent = true;
+    });
+    const rt::PixelImage img = frame("transparent");
+    const glm::vec2 p = projected("Cristal");
+    const glm::vec4 front = toFloat(img.at(static_cast<int>(p.x), static_cast<int>(p.y)));
+    EXPECT_GT(front.b, 0.35f) << "the glass tints what is behind it";
+    EXPECT_GT(front.r, 0.25f) << "and the red ball shows through";
+    const glm::vec4 behind = toFloat(img.at(static_cast<int>(p.x), static_cast<int>(p.y) + 40));
+    EXPECT_LT(behind.g, behind.r) << "the green ball behind the red one stays hidden";
+}
+
+TEST_F(RendererTest, UnlitPicturedSurfacesShowTheirColourAndPattern) {
+    makeEngine(400, 400, [](rt::Scene& s) {
+        buildScene(s);
+        auto& board = s.createObject("Tablero");
+        board.transform().position = {0.0f, 0.6f, 4.0f};
+        board.transform().rotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));
+        auto& mr = mesh(board, rt::MeshDesc::plane(1.2f, 1.2f), {0.2f, 0.8f, 0.4f, 1.0f});
+        mr.material.mainTexture = "cuadros";
+        mr.material.setFloat(rt::Material::kUnlit, 1.0f);
+    });
+    const rt::PixelImage img = frame("unlit");
+    const glm::vec2 p = projected("Tablero");
+    int plain = 0, shaded = 0;
+    for (int dy = -60; dy <= 60; dy += 6)
+        for (int dx = -60; dx <= 60; dx += 6) {
+            const glm::u8vec4 c = img.at(static_cast<int>(p.x) + dx, static_cast<int>(p.y) + dy);
+            if (near(c, {0.2f, 0.8f, 0.4f, 1.0f}, 0.02f)) ++plain;
+            if (near(c, {0.15f, 0.6f, 0.3f, 1.0f}, 0.02f)) ++shaded;
+        }
+    EXPECT_GT(plain, 40);
+    EXPECT_GT(shaded, 40);
+}
+
+TEST_F(RendererTest, TheBallCastsAShadowOnTheFloorUnderIt) {
+    makeEngine(480, 320, [](rt::Scene& s) {
+        buildScene(s);
+        s.find("Sol")->transform().rotation = glm::quatLookAt(glm::vec3(0, -1, 0), glm::vec3(0, 0, -1));
+    });
+    const rt::Camera* cam = rt::Camera::main(*engine->activeScene());
+    auto floorAt = [&](const rt::PixelImage& img, glm::vec3 p) {
+        const glm::vec3 s = cam->worldToScreenPoint(p);
+        return luminance(toFloat(img.at(static_cast<int>(s.x), static_cast<int>(s.y))));
+    };
+    const glm::vec3 under{0.0f, -1.0f, 0.4f}, away{2.6f, -1.0f, 0.4f};
+    const rt::PixelImage shadowed = frame("shadow");
+    auto* sun = object("Sol").getComponent<rt::Light>();
+    rt::LightDef def = sun->def();
+    def.shadows = false;
+    sun->setDef(def);
+    const rt::PixelImage plain = frame();
+    EXPECT_LT(floorAt(shadowed, under), floorAt(plain, under) - 0.06f);
+    EXPECT_NEAR(floorAt(shadowed, away), floorAt(plain, away), 0.01f);
+}
+
+TEST_F(RendererTest, TheSkyIsAGradientThatTurnsWithItsRotation) {
+    makeEngine(320, 240, [](rt::Scene& s) {
+        auto& cam = s.createObject("Camara");
+        cam.setTag(rt::Camera::kMainCameraTag);
+        cam.transform().rotation = glm::angleAxis(glm::radians(25.0f), glm::vec3(1, 0, 0));
+        cam.addComponent<rt::Camera>();
+        rt::SkyDef def;
+        def.clouds = 1.0f;
+        s.createObject("Cielo").addComponent<rt::Sky>(def);
+    });
+    const rt::PixelImage still = frame("sky");
+    EXPECT_GT(glm::distance(toFloat(still.at(160, 230)), toFloat(still.at(160, 10))), 0.1f);
+    object("Cielo").getComponent<rt::Sky>()->material.setFloat(rt::Sky::kRotation, 90.0f);
+    const rt::PixelImage turned = frame("sky-turned");
+    EXPECT_NE(still.rgba, turned.rgba);
+}
+
+TEST_F(RendererTest, ParticlesAreDrawnWhereTheyFly) {
+    makeEngine(320, 240, [](rt::Scene& s) {
+        buildScene(s);
+        auto& sparks = s.createObject("Chispas");
+        sparks.transform().position = {0.0f, 0.0f, 2.5f};
+        rt::ParticleEffectDef def;
+        def.burst = 60;
+        def.rate = 0.0f;
+        def.speed = 0.4f;
+        def.spread = 180.0f;
+        def.startSize = 0.25f;
+        def.startColor = {1.0f, 0.95f, 0.2f, 1.0f};
+        def.endColor = {1.0f, 0.95f, 0.2f, 1.0f};
+        def.lifetime = 5.0f;
+        def.playOnStart = true;
+        sparks.addComponent<rt::ParticleEffect>(def);
+        sparks.addComponent<rt::ParticleRenderer>(rt::ParticleRendererDef{"estrella", false});
+    });
+    for (int i = 0; i < 10; ++i) engine->frame(1.0 / 60.0);
+    ASSERT_GT(object("Chispas").getComponent<rt::ParticleEffect>()->particleCount(), 0);
+    const rt::PixelImage img = frame("particles");
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    const glm::vec2 p = projected("Chispas");
+    int yellow = 0;
+    for (int dy = -50; dy <= 50; dy += 2)
+        for (int dx = -50; dx <= 50; dx += 2) {
+            const glm::vec4 c = toFloat(img.at(static_cast<int>(p.x) + dx, static_cast<int>(p.y) + dy));
+            if (c.r > 0.8f && c.g > 0.75f && c.b < 0.45f) ++yellow;
+        }
+    EXPECT_GT(yellow, 30);
+}
+
+TEST_F(RendererTest, PhotoModeCapturesTheSceneWithoutTheInterfaceAndKeepsTheLastFrame) {
+    makeEngine(480, 320);
+    const rt::PixelImage withUi = frame();
+    const rt::PixelImage photo = renderer->capture(*engine, 480, 320, rt::gl::FrameOptions{false});
+    const glm::vec2 mid = rectOf("BotonPrueba").center();
+    EXPECT_TRUE(near(withUi.at(static_cast<int>(mid.x), static_cast<int>(mid.y)), kBlue, 0.06f));
+    EXPECT_FALSE(near(photo.at(static_cast<int>(mid.x), static_cast<int>(mid.y)), kBlue, 0.15f));
+    EXPECT_EQ(renderer->readPixels().rgba, withUi.rgba);
+}
+
+}  // namespace
