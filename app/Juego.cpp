@@ -75,9 +75,9 @@ int ejecutar(const Opciones& o, rt::Log& log, const std::atomic<bool>* parar) {
         if (o.headless) {
             engine.frame(kFrame);
         } else {
-            // Real time, paced to the target frame rate.
+            // Real time, paced to the target frame rate (a window's vsync paces it already).
             const int fps = engine.targetFrameRate() > 0 ? engine.targetFrameRate() : 60;
-            std::this_thread::sleep_until(anterior + std::chrono::duration<double>(1.0 / fps));
+            if (!escritorio) std::this_thread::sleep_until(anterior + std::chrono::duration<double>(1.0 / fps));
             const auto ahora = Reloj::now();
             engine.frame(std::chrono::duration<double>(ahora - anterior).count());
             anterior = ahora;

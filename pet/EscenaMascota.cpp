@@ -6,6 +6,7 @@
 #include "home/ConstructorUI.hpp"
 #include "home/ControladorUIMenuPrincipal.hpp"
 #include "home/ModeloZibu.hpp"
+#include "pet/AjusteCamara.hpp"
 #include "pet/ChZibuContacto.hpp"
 #include "pet/ChZibuExpresiones.hpp"
 #include "pet/ChZibuMirarGirar.hpp"
@@ -95,6 +96,7 @@ void construirMascota(rt::Scene& escena) {
     cd.fieldOfView = 40.0f;
     cd.isMain = true;
     auto& cam = camara.addComponent<rt::Camera>(cd);
+    camara.addComponent<AjusteCamara>().campoVertical = cd.fieldOfView;
 
     auto& zibu = encontrar(escena, kMascota);
     const auto& skin0 = catalogo.at("skins").at(0);

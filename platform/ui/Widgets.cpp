@@ -8,6 +8,8 @@ namespace zibu::rt {
 
 float Canvas::scaleFor(int screenW, int screenH) const {
     if (referenceWidth <= 0 || referenceHeight <= 0 || screenW <= 0 || screenH <= 0) return 1.0f;
+    if (scaleMode == ScaleMode::Expand)
+        return std::min(static_cast<float>(screenW) / referenceWidth, static_cast<float>(screenH) / referenceHeight);
     const float lw = std::log(static_cast<float>(screenW) / referenceWidth);
     const float lh = std::log(static_cast<float>(screenH) / referenceHeight);
     const float m = std::clamp(match, 0.0f, 1.0f);

@@ -38,6 +38,10 @@ struct UIRect {
 struct Canvas : ComponentOf<Canvas> {
     ZIBU_COMPONENT(Canvas)
     float referenceWidth = 1920.0f, referenceHeight = 1080.0f;
+    // Expand keeps the whole reference area on screen whatever the window's shape (landscape or
+    // portrait); MatchWidthOrHeight blends the two scales by `match`.
+    enum class ScaleMode { Expand, MatchWidthOrHeight };
+    ScaleMode scaleMode = ScaleMode::Expand;
     float match = 0.5f;  // 0 follows the width, 1 the height
     int sortingOrder = 0;
     float scaleFor(int screenW, int screenH) const;

@@ -57,6 +57,8 @@ TEST_F(UITest, LayoutScalesFromTheReferenceResolutionToAnyScreen) {
     EXPECT_NEAR(full.h, 720, 1e-3f);
 
     rt::Canvas c;
+    EXPECT_NEAR(c.scaleFor(720, 1280), 0.375f, 1e-6f);  // portrait: the reference width fits the screen
+    c.scaleMode = rt::Canvas::ScaleMode::MatchWidthOrHeight;
     c.match = 0.0f;
     EXPECT_NEAR(c.scaleFor(960, 2000), 0.5f, 1e-6f);  // portrait, following the width
     c.match = 1.0f;
