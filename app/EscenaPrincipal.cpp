@@ -4,6 +4,7 @@
 #include "home/Escenario.hpp"
 #include "pet/EscenaMascota.hpp"
 #include "platform/runtime/Engine.hpp"
+#include "shop/EscenaTienda.hpp"
 
 namespace zibu {
 
@@ -11,6 +12,7 @@ void construirEscenaPrincipal(rt::Scene& escena) {
     construirPartePrincipal(escena);
     construirEscenario(escena);
     construirMascota(escena);
+    construirTienda(escena);
 }
 
 void registrarEscenaPrincipal(rt::Engine& engine) {

@@ -13,6 +13,7 @@
 #include "platform/services/Content.hpp"
 #include "platform/services/Files.hpp"
 #include "scenes/EscenasInicio.hpp"
+#include "shop/AjustesCalendario.hpp"
 
 namespace zibu::app {
 
@@ -51,6 +52,7 @@ int ejecutar(const Opciones& o, rt::Log& log, const std::atomic<bool>* parar) {
     cfg.screenHeight = o.height;
     rt::Engine engine(cfg, log);
     engine.subsystem<rt::Input>().setTouchEmulation(o.touchEmulation);
+    engine.subsystem<AjustesCalendario>().usarLineaDeComandos(o.timeService, o.headless);
     if (escritorio) escritorio->conectar(engine);
     registrarEscenas(engine);
 

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "shop/AjustesCalendario.hpp"
+
 namespace zibu::app {
 
 namespace {
@@ -32,6 +34,8 @@ const char* textoAyuda() {
            "  --script FILE       run the JSON script of input steps\n"
            "  --screenshot FILE   at exit, write a PNG of the last frame\n"
            "  --touch-emulation on|off  the mouse held and moved acts as a finger (default on)\n"
+           "  --time-service URL  the calendar's time service, http:// or https:// (default\n"
+           "                      $ZIBU_TIME_SERVICE, else a public one; none when headless)\n"
            "  --help, --version\n";
 }
 
@@ -105,6 +109,13 @@ LecturaOpciones leerOpciones(const std::vector<std::string>& args) {
                 return r;
             }
             o.touchEmulation = v == "on";
+        } else if (a == "--time-service") {
+            if (!valor(v)) return r;
+            if (!AjustesCalendario::direccionValida(v)) {
+                r.error = "--time-service needs an http:// or https:// address, got '" + v + "'";
+                return r;
+            }
+            o.timeService = v;
         } else if (a == "--dump") {
             if (!valor(v)) return r;
             o.dump = v;

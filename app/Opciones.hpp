@@ -21,7 +21,8 @@ struct Opciones {
     std::optional<std::filesystem::path> script;
     std::optional<std::filesystem::path> screenshot;
     int width = 1280, height = 720;
-    bool touchEmulation = true;  // the mouse held and moved is the first touch
+    bool touchEmulation = true;              // the mouse held and moved is the first touch
+    std::optional<std::string> timeService;  // the calendar's time service address
     bool help = false;
     bool version = false;
 };

@@ -4,6 +4,8 @@
 #include "core/ControladorTiendaItems.hpp"
 #include "platform/audio/Audio.hpp"
 #include "platform/runtime/Engine.hpp"
+#include "shop/ControladorEventos.hpp"
+#include "shop/TiendaItemsSeleccion.hpp"
 
 namespace zibu::app {
 
@@ -40,6 +42,31 @@ json inventario(const ControladorTiendaItems& t) {
     };
 }
 
+json calendario(const ControladorEventos& c) {
+    json out = json::object();
+    for (const auto& nombre : ControladorEventos::NombresBanderas()) out[nombre] = c.Bandera(nombre);
+    out["conexionOnline"] = c.Bandera("conexionOnline");
+    return out;
+}
+
+json tienda(const TiendaItemsSeleccion& t) {
+    return {
+        {"skinSeleccion", t.skinSeleccion},         {"acc1Seleccion", t.acc1Seleccion},
+        {"acc2Seleccion", t.acc2Seleccion},         {"acc3Seleccion", t.acc3Seleccion},
+        {"alimentoSeleccion", t.alimentoSeleccion},
+    };
+}
+
+// The catalogue runs only while the shop is open, so it is looked for among hidden objects too.
+const TiendaItemsSeleccion* catalogoDe(const rt::Scene& escena) {
+    const TiendaItemsSeleccion* out = nullptr;
+    escena.forEachObject([&](rt::SceneObject& o) {
+        if (!out) out = o.getComponent<TiendaItemsSeleccion>();
+    });
+    return out;
+}
+
+
 json ajustes(const rt::SettingsStore& s) {
     json out = json::object();
     for (const auto& [k, v] : s.values()) std::visit([&, key = k](const auto& x) { out[key] = x; }, v);
@@ -74,6 +101,10 @@ json volcado(rt::Engine& engine) {
     d["pet"] = z ? mascota(*z) : json(nullptr);
     auto* t = escena ? escena->findFirst<ControladorTiendaItems>() : nullptr;
     d["inventory"] = t ? inventario(*t) : json(nullptr);
+    auto* eventos = escena ? escena->findFirst<ControladorEventos>() : nullptr;
+    d["calendar"] = eventos ? calendario(*eventos) : json(nullptr);
+    auto* catalogo = escena ? catalogoDe(*escena) : nullptr;
+    d["shop"] = catalogo ? tienda(*catalogo) : json(nullptr);
     d["settings"] = ajustes(engine.settings());
     d["mixer"] = json::object();
     if (auto* audio = engine.findSubsystem<rt::AudioSystem>())

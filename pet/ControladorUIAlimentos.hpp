@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/runtime/Component.hpp"
+#include "shop/MenuAlimentosTienda.hpp"
 
 namespace zibu {
 
@@ -17,7 +18,7 @@ class ControladorSonidoPrincipal;
 
 // The food menu: one food in stock at a time on a spinning holder, its count, browsing, and the
 // feeding and health values of the current food ready for a meal.
-class ControladorUIAlimentos : public rt::ComponentOf<ControladorUIAlimentos> {
+class ControladorUIAlimentos : public rt::ComponentOf<ControladorUIAlimentos>, public MenuAlimentosTienda {
   public:
     ZIBU_COMPONENT(ControladorUIAlimentos)
 
@@ -40,8 +41,11 @@ class ControladorUIAlimentos : public rt::ComponentOf<ControladorUIAlimentos> {
 
     bool AlimentoSeleccionado() const { return alimentoSeleccionado; }
     void AlimentoSeleccionado(bool v) { alimentoSeleccionado = v; }
-    std::int32_t NumeroAlimento() const { return numeroAlimento; }
-    void NumeroAlimento(std::int32_t v) { numeroAlimento = v; }
+    std::int32_t NumeroAlimento() const override { return numeroAlimento; }
+    void NumeroAlimento(std::int32_t v) override { numeroAlimento = v; }
+    void AsignarAlimentosTienda(std::vector<InfoZibuAlimentos*> items) override {
+        zibuInfoAlimentos = std::move(items);
+    }
     std::int32_t DatosAlimentacion() const { return datosAlimentacion; }
     void DatosAlimentacion(std::int32_t v) { datosAlimentacion = v; }
     std::int32_t DatosSalud() const { return datosSalud; }
@@ -55,7 +59,7 @@ class ControladorUIAlimentos : public rt::ComponentOf<ControladorUIAlimentos> {
     void BotonAnterior();
     void BotonSiguiente();
     void SubMenuAlimanetosBotonCerrar();
-    void AnadirAlimentoComprado();
+    void AnadirAlimentoComprado() override;
     void RestarAlimentoComprado();
     void LimitarCantidadAlimentos();
     void VerificarAlimentoVacio();

@@ -19,7 +19,6 @@
 #include "platform/render/Camera.hpp"
 #include "platform/runtime/Engine.hpp"
 #include "platform/services/Content.hpp"
-#include "shop/InfoZibuAlimentos.hpp"
 
 namespace zibu {
 
@@ -174,18 +173,9 @@ void construirMascota(rt::Scene& escena) {
     auto& contenedor = panel.addChild("contenedorAlimentos");
     contenedor.transform().position = {1.9f, 0.55f, 2.2f};
     auto& reposo = parte(contenedor, "posicionAlimento", {0, 0.35f, 0});
-    auto& catalogoAlimentos = escena.createObject("CatalogoAlimentos");
+    // The foods' values are the shop's food buttons, which the shop's part gives to the food menu.
     const auto& lista = catalogo.at("alimentos");
     for (std::size_t i = 0; i < lista.size(); ++i) {
-        const auto& a = lista[i];
-        auto& info = catalogoAlimentos.addChild("InfoZibuAlimentos_" + std::to_string(i))
-                         .addComponent<InfoZibuAlimentos>();
-        info.numero = static_cast<std::int32_t>(i);
-        info.alimentacion = a.value("alimentacion", 0);
-        info.salud = a.value("salud", 0);
-        info.idiomas = a.at("nombre").get<std::vector<std::string>>();
-        alimentos.zibuInfoAlimentos.push_back(&info);
-
         auto& modeloAlimento =
             parte(contenedor, ("Alimento_" + std::to_string(i)).c_str(), {0, 0.35f, 0}, vec3(0.45f));
         const auto& formas = modelos.at("alimentos");

@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 #include "platform/runtime/Engine.hpp"
@@ -13,7 +14,11 @@ class EngineFixture : public ::testing::Test {
   protected:
     static constexpr double kFrame = 1.0 / 60.0;
 
-    EngineFixture() { makeEngine(); }
+    EngineFixture() {
+        // Tests never reach the network: the calendar's time service is a closed local port.
+        setenv("ZIBU_TIME_SERVICE", "http://127.0.0.1:1/api/timezone/America/Lima.txt", 1);
+        makeEngine();
+    }
 
     void makeEngine() {
         engine.reset();

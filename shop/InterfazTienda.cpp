@@ -1,0 +1,355 @@
+#include "shop/InterfazTienda.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include "home/ConstructorUI.hpp"
+#include "home/ControladorUIMenuPrincipal.hpp"
+#include "home/ModeloZibu.hpp"
+#include "home/TextoTraducido.hpp"
+#include "platform/runtime/Engine.hpp"
+#include "platform/services/Content.hpp"
+#include "shop/CatalogoTienda.hpp"
+#include "shop/ControladorUITienda.hpp"
+#include "shop/InfoZibuAcc1.hpp"
+#include "shop/InfoZibuAcc2.hpp"
+#include "shop/InfoZibuAcc3.hpp"
+#include "shop/InfoZibuAlimentos.hpp"
+#include "shop/InfoZibuSkins.hpp"
+#include "shop/RejillaTienda.hpp"
+#include "shop/TiendaItemsSeleccion.hpp"
+#include "shop/UITiendaTextoDatos.hpp"
+
+namespace zibu {
+
+namespace {
+
+using glm::vec2;
+using glm::vec4;
+using nlohmann::json;
+
+// The same star and grade colours as the home menu's money rows.
+constexpr vec4 kEstrella{1.0f, 0.84f, 0.25f, 1.0f};
+constexpr vec4 kLunas[6] = {{0.7f, 0.7f, 0.7f, 1},   {0.75f, 0.85f, 1.0f, 1}, {0.55f, 0.9f, 0.6f, 1},
+                            {0.95f, 0.6f, 0.85f, 1}, {0.65f, 0.5f, 1.0f, 1},  {1.0f, 0.55f, 0.3f, 1}};
+constexpr vec4 kTarjeta{1.0f, 0.97f, 0.92f, 0.96f};
+constexpr vec4 kSeleccion{1.0f, 0.72f, 0.2f, 1.0f};
+constexpr vec4 kEquipado{0.3f, 0.78f, 0.45f, 1.0f};
+constexpr vec4 kClaro{1.0f, 1.0f, 1.0f, 1.0f};
+
+// The shop's grid: at most this many items per category.
+constexpr int kColumnas = 4, kFilas = 3;
+constexpr vec2 kCelda{220, 180};
+
+// Placement by the centre's distance from the panel's top-left corner (y down), in canvas units.
+rt::RectUI arriba(float x, float y, float w, float h) {
+    return ConstructorUI::en({0.0f, 1.0f}, {x, -y}, {w, h});
+}
+rt::RectUI centro(float x, float y, float w, float h) {
+    return ConstructorUI::en({0.5f, 0.5f}, {x, y}, {w, h});
+}
+
+void traducir(rt::Text& t, std::vector<std::string> idiomas) {
+    auto& tr = t.gameObject().addComponent<TextoTraducido>();
+    tr.idiomas = std::move(idiomas);
+    tr.texto = &t;
+}
+
+// The first part's colour of a look, for the button's swatch.
+vec4 colorDeLook(const json& piezas, vec4 porDefecto) {
+    if (!piezas.is_array() || piezas.empty() || !piezas[0].is_object()) return porDefecto;
+    return InfoZibuItem::colorDeHex(piezas[0].value("color", std::string()));
+}
+
+class Constructor {
+  public:
+    Constructor(rt::Scene& escena, ControladorUIMenuPrincipal& menu, const CatalogoTienda& catalogo,
+                const json& modelos, const json& textos)
+        : escena_(escena), menu_(menu), cat_(catalogo), modelos_(modelos), ui_(escena, textos) {}
+
+    InterfazTienda construir();
+
+  private:
+    rt::SceneObject& seccion(const char* nombre);
+    void tarjetas(rt::SceneObject& panel);
+    void botonAccion(rt::SceneObject& panel);
+    void pestanas(rt::SceneObject& panel);
+    template <class T>
+    void rejilla(rt::SceneObject& sec, Categoria c, const char* clase, std::vector<T*>& lista,
+                 rt::SceneObject*& seleccion, rt::SceneObject** equipado);
+    InfoZibuItem& botonItem(rt::SceneObject& sec, Categoria c, const char* clase, std::size_t n, vec2 pos);
+
+    rt::Scene& escena_;
+    ControladorUIMenuPrincipal& menu_;
+    const CatalogoTienda& cat_;
+    const json& modelos_;
+    ConstructorUI ui_;
+    TiendaItemsSeleccion* t_ = nullptr;
+    ControladorUITienda* p_ = nullptr;
+    UITiendaTextoDatos* x_ = nullptr;
+};
+
+rt::SceneObject& Constructor::seccion(const char* nombre) {
+    if (!menu_.interfazMenuTienda) throw rt::ContentError("home scene: no shop panel 'interfazMenuTienda'");
+    auto* s = menu_.interfazMenuTienda->child(nombre);
+    if (!s) throw rt::ContentError(std::string("home scene: the shop panel has no section '") + nombre + "'");
+    return *s;
+}
+
+InterfazTienda Constructor::construir() {
+    auto& panel = *menu_.interfazMenuTienda;
+    // The panel itself is clear, so the 3D preview shows through its left part; the cards and the
+    // sections carry their own backgrounds. It still takes presses, as the panel always did.
+    if (auto* fondo = panel.getComponent<rt::Image>()) fondo->color.a = 0.0f;
+
+    // The controllers live inside the panel: they run only while the shop is open, which keeps the
+    // food menu's own browsing free while the shop is closed.
+    auto& ctl = panel.addChild("ControladoresTienda");
+    t_ = &ctl.addComponent<TiendaItemsSeleccion>();
+    p_ = &ctl.addComponent<ControladorUITienda>();
+    x_ = &ctl.addComponent<UITiendaTextoDatos>();
+    p_->seccionSkins = &seccion("seccionSkins");
+    p_->seccionAcc1 = &seccion("seccionAcc1");
+    p_->seccionAcc2 = &seccion("seccionAcc2");
+    p_->seccionAcc3 = &seccion("seccionAcc3");
+    p_->seccionAlimentos = &seccion("seccionAlimentos");
+
+    rejilla(*p_->seccionSkins, Categoria::Skins, "InfoZibuSkins", t_->zibuInfoSkin, t_->uiBotonSkinSeleccion,
+            &t_->uiBotonSkinEquipado);
+    rejilla(*p_->seccionAcc1, Categoria::Acc1, "InfoZibuAcc1", t_->zibuInfoAcc1, t_->uiBotonAcc1Seleccion,
+            &t_->uiBotonAcc1Equipado);
+    rejilla(*p_->seccionAcc2, Categoria::Acc2, "InfoZibuAcc2", t_->zibuInfoAcc2, t_->uiBotonAcc2Seleccion,
+            &t_->uiBotonAcc2Equipado);
+    rejilla(*p_->seccionAcc3, Categoria::Acc3, "InfoZibuAcc3", t_->zibuInfoAcc3, t_->uiBotonAcc3Seleccion,
+            &t_->uiBotonAcc3Equipado);
+    rejilla(*p_->seccionAlimentos, Categoria::Alimentos, "InfoZibuAlimentos", t_->zibuInfoAlimentos,
+            t_->uiBotonAlimentoSeleccion, nullptr);
+    auto& enCasa =
+        ui_.rotulo(*p_->seccionAlimentos, "etiquetaEnCasa", arriba(1340, 272, 260, 44), "etiquetaEnCasa", 28);
+    enCasa.align = rt::Text::Align::Right;
+    x_->textoCantidadAlimento =
+        &ui_.etiqueta(*p_->seccionAlimentos, "textoCantidadAlimento", arriba(1540, 272, 120, 44), "x0", 32);
+
+    tarjetas(panel);
+    botonAccion(panel);
+    pestanas(panel);
+
+    InterfazTienda out;
+    out.catalogo = t_;
+    out.panel = p_;
+    out.ventanaPreview = &panel.addChild("ventanaPreview");
+    out.ventanaPreview->addComponent<rt::RectUI>(arriba(320, 430, 560, 380));
+    return out;
+}
+
+InfoZibuItem& Constructor::botonItem(rt::SceneObject& sec, Categoria c, const char* clase, std::size_t n,
+                                     vec2 pos) {
+    const ItemTienda& it = c == Categoria::Alimentos ? cat_.alimentos[n] : cat_.lista(c)[n];
+    auto& o = sec.addChild(std::string(clase) + "_" + std::to_string(n));
+    o.addComponent<rt::RectUI>(arriba(pos.x, pos.y, kCelda.x, kCelda.y));
+    auto& img = o.addComponent<rt::Image>();
+    img.sprite = "boton";
+    img.color = InfoZibuItem::colorDeHex(InfoZibuItem::colorOscuro);  // until the owned check runs
+    o.addComponent<rt::Button>();
+    InfoZibuItem* info = nullptr;
+    switch (c) {
+        case Categoria::Skins: {
+            auto& s = o.addComponent<InfoZibuSkins>();
+            s.zibuSkinCuerpo = materialDe(it.cuerpo, it.patronCuerpo);
+            s.zibuSkinRostro = materialDe(it.rostro, it.patronRostro);
+            s.evento = it.evento;
+            ui_.imagen(o, "MuestraCuerpo", centro(0, 22, 96, 96), InfoZibuItem::colorDeHex(it.cuerpo),
+                       "circulo")
+                .raycastTarget = false;
+            ui_.imagen(o, "MuestraRostro", centro(0, 14, 52, 44), InfoZibuItem::colorDeHex(it.rostro),
+                       "circulo")
+                .raycastTarget = false;
+            info = &s;
+            break;
+        }
+        case Categoria::Acc1:
+        case Categoria::Acc2:
+        case Categoria::Acc3: {
+            InfoZibuItemEvento* a = nullptr;
+            if (c == Categoria::Acc1) {
+                auto& a1 = o.addComponent<InfoZibuAcc1>();
+                a1.noAntenas = it.noAntenas;
+                a = &a1;
+            } else if (c == Categoria::Acc2) {
+                auto& a2 = o.addComponent<InfoZibuAcc2>();
+                a2.noAntenas = it.noAntenas;
+                a = &a2;
+            } else {
+                auto& a3 = o.addComponent<InfoZibuAcc3>();
+                a3.noAntenas = it.noAntenas;
+                a = &a3;
+            }
+            a->evento = it.evento;
+            ui_.imagen(o, "Icono", centro(0, 22, 90, 90), colorDeLook(it.modelo, {0.85f, 0.85f, 0.88f, 1.0f}),
+                       "circulo")
+                .raycastTarget = false;
+            info = a;
+            break;
+        }
+        case Categoria::Alimentos: {
+            auto& f = o.addComponent<InfoZibuAlimentos>();
+            f.alimentacion = it.alimentacion;
+            f.salud = it.salud;
+            const auto& looks = modelos_.value("alimentos", json::array());
+            ui_.imagen(o, "Icono", centro(0, 22, 90, 90),
+                       colorDeLook(n < looks.size() ? looks[n] : json(), {0.85f, 0.85f, 0.88f, 1.0f}),
+                       f.esMedicina() ? "corazon" : "circulo")
+                .raycastTarget = false;
+            info = &f;
+            break;
+        }
+        case Categoria::Ninguna:
+            break;
+    }
+    info->numero = static_cast<std::int32_t>(n);
+    info->precio1 = it.precio1;
+    info->precio2 = it.precio2;
+    info->grado = it.grado;
+    info->idiomas = it.nombre;
+    // The name sits on a light strip, readable on a dark (not owned) button as on a light one.
+    auto& tira = ui_.imagen(o, "TiraNombre", centro(0, -58, 200, 48), {1.0f, 1.0f, 1.0f, 0.85f}, "boton");
+    tira.raycastTarget = false;
+    auto& nombre = ui_.etiqueta(tira.gameObject(), "Nombre", ConstructorUI::lleno(), it.nombre[0], 24);
+    traducir(nombre, it.nombre);
+    if (!it.evento.empty())  // a seasonal item carries a little star
+        ui_.imagen(o, "Temporada", centro(-84, 66, 40, 40), kSeleccion, "estrella").raycastTarget = false;
+    return *info;
+}
+
+template <class T>
+void Constructor::rejilla(rt::SceneObject& sec, Categoria c, const char* clase, std::vector<T*>& lista,
+                          rt::SceneObject*& seleccion, rt::SceneObject** equipado) {
+    const std::size_t n = c == Categoria::Alimentos ? cat_.alimentos.size() : cat_.lista(c).size();
+    if (n > static_cast<std::size_t>(kColumnas * kFilas))
+        throw rt::ContentError(std::string("catalogo.json: the shop shows at most ") +
+                               std::to_string(kColumnas * kFilas) + " items per category");
+    // The section's own card, first so that everything of the section is drawn on it.
+    ui_.imagen(sec, "fondo", arriba(1135, 590, 1010, 680), kTarjeta, "panel");
+    auto& rejilla = sec.addComponent<RejillaTienda>();
+    rejilla.primera = {1135.0f - 1.5f * 245.0f, 395.0f};
+    rejilla.paso = {245.0f, 205.0f};
+    rejilla.columnas = kColumnas;
+    auto celda = [&rejilla](std::size_t i) {
+        const vec2 p = rejilla.celda(static_cast<int>(i));
+        return vec2(p.x, -p.y);
+    };
+    // The selection marker glows behind the selected button.
+    auto& marca =
+        ui_.imagen(sec, "marcaSeleccion", arriba(celda(0).x, celda(0).y, kCelda.x + 22, kCelda.y + 22),
+                   kSeleccion, "boton");
+    marca.raycastTarget = false;
+    seleccion = &marca.gameObject();
+    for (std::size_t i = 0; i < n; ++i) {
+        lista.push_back(static_cast<T*>(&botonItem(sec, c, clase, i, celda(i))));
+        rejilla.botones.push_back(&lista.back()->gameObject());
+    }
+    if (equipado) {
+        // The worn item's badge, on top of the buttons.
+        auto& e = sec.addChild("marcaEquipado");
+        e.addComponent<rt::RectUI>(arriba(celda(0).x, celda(0).y, kCelda.x, kCelda.y));
+        auto& badge =
+            ui_.imagen(e, "insignia", ConstructorUI::en({1, 1}, {-12, -12}, {52, 52}), kEquipado, "circulo");
+        badge.raycastTarget = false;
+        ui_.etiqueta(badge.gameObject(), "marca", ConstructorUI::lleno(), "\u2713", 34, kClaro);
+        *equipado = &e;
+    }
+}
+
+void Constructor::tarjetas(rt::SceneObject& panel) {
+    // The player's stars and the moons of the selected item's grade.
+    auto& dinero = ui_.panel(panel, "tarjetaDinero", arriba(320, 195, 560, 80), kTarjeta);
+    ui_.imagen(dinero, "iconoEstrellaTienda", centro(-235, 0, 56, 56), kEstrella, "estrella").raycastTarget =
+        false;
+    x_->textoDineroTotal = &ui_.etiqueta(dinero, "textoDineroTienda", centro(-120, 0, 160, 70), "0", 40);
+    // Beside the total, an item without a moon price shows icon 0 with the grade-1 count, so icon 0
+    // is drawn as a grade-1 moon.
+    for (std::size_t g = 0; g < 6; ++g) {
+        auto& l = ui_.imagen(dinero, "UILunasTienda" + std::to_string(g), centro(40, 0, 56, 56),
+                             kLunas[g == 0 ? 1 : g], "luna");
+        l.raycastTarget = false;
+        p_->UILunas[g] = &l.gameObject();
+    }
+    x_->textoLunasTotal = &ui_.etiqueta(dinero, "textoLunasTienda", centro(150, 0, 160, 70), "0", 40);
+
+    auto& nombre = ui_.panel(panel, "tarjetaNombre", arriba(320, 660, 560, 70), kTarjeta);
+    x_->textoNombreItems = &ui_.etiqueta(nombre, "textoNombreItems", ConstructorUI::lleno(), "", 38);
+
+    // The selected item's price: stars and moons of its grade, each on its own card, shown only when
+    // it applies.
+    auto& precio = ui_.panel(panel, "tarjetaPrecio", arriba(320, 735, 560, 70));
+    auto& p1 = ui_.panel(precio, "precio1", centro(-140, 0, 270, 70), kTarjeta);
+    p_->precio1 = &p1;
+    p_->estrellaPrecio =
+        &ui_.imagen(p1, "estrellaPrecio", centro(-80, 0, 50, 50), kEstrella, "estrella").gameObject();
+    x_->textoPrecio1 = &ui_.etiqueta(p1, "textoPrecio1", centro(30, 0, 160, 60), "0", 36);
+    auto& p2 = ui_.panel(precio, "precio2", centro(140, 0, 270, 70), kTarjeta);
+    p_->precio2 = &p2;
+    for (std::size_t g = 0; g < 6; ++g)
+        p_->LunasPrecio[g] =
+            &ui_.imagen(p2, "LunasPrecio" + std::to_string(g), centro(-80, 0, 50, 50), kLunas[g], "luna")
+                 .gameObject();
+    x_->textoPrecio2 = &ui_.etiqueta(p2, "textoPrecio2", centro(30, 0, 160, 60), "0", 36);
+}
+
+void Constructor::botonAccion(rt::SceneObject& panel) {
+    // One control takes the press and the release; the shown face decides what a press does. With
+    // no face (the worn skin) nothing is drawn and a press does nothing.
+    auto& boton = panel.addChild("ClicComprar");
+    boton.addComponent<rt::RectUI>(arriba(320, 855, 500, 130));
+    boton.addComponent<rt::Image>().color = {1, 1, 1, 0};
+    auto& eventos = boton.addComponent<rt::PressEvents>();
+    eventos.onPress.push_back([p = p_] { p->ClicDownComprar(); });
+    eventos.onRelease.push_back([p = p_] { p->ClicUpComprar(); });
+    p_->botonCompra = &boton;
+    auto cara = [&](const char* nombre, vec4 color) -> rt::SceneObject& {
+        auto& f = ui_.imagen(boton, nombre, ConstructorUI::lleno(), color, "boton");
+        f.raycastTarget = false;
+        ui_.rotulo(f.gameObject(), "Texto", centro(0, 12, 480, 70), nombre, 44);
+        return f.gameObject();
+    };
+    auto& comprar = cara("botonComprar", {0.55f, 0.85f, 0.45f, 1});
+    ui_.rotulo(comprar, "ayudaComprar", centro(0, -30, 480, 40), "ayudaComprar", 24);
+    p_->botonCompraPresionado =
+        &ui_.barra(comprar, "botonCompraPresionado", ConstructorUI::en({0.5f, 0}, {0, 16}, {440, 16}),
+                   {1.0f, 0.95f, 0.6f, 1});
+    p_->botonCompraPresionado->setFill(0.0f);
+    p_->botonComprar = &comprar;
+    p_->botonEquipar = &cara("botonEquipar", {0.5f, 0.7f, 1.0f, 1});
+    p_->botonQuitar = &cara("botonQuitar", {1.0f, 0.6f, 0.55f, 1});
+    p_->botonEquipar->setActive(false);
+    p_->botonQuitar->setActive(false);
+}
+
+void Constructor::pestanas(rt::SceneObject& panel) {
+    struct Pestana {
+        const char* nombre;
+        void (ControladorUITienda::*op)();
+    } pestanas[] = {
+        {"MenuTiendaBotonSeccionSkin", &ControladorUITienda::MenuTiendaBotonSeccionSkin},
+        {"MenuTiendaBotonSeccionAcc1", &ControladorUITienda::MenuTiendaBotonSeccionAcc1},
+        {"MenuTiendaBotonSeccionAcc2", &ControladorUITienda::MenuTiendaBotonSeccionAcc2},
+        {"MenuTiendaBotonSeccionAcc3", &ControladorUITienda::MenuTiendaBotonSeccionAcc3},
+        {"MenuTiendaBotonSeccionAlimentos", &ControladorUITienda::MenuTiendaBotonSeccionAlimentos},
+    };
+    ui_.panel(panel, "tiraPestanas", arriba(1135, 195, 1010, 100), kTarjeta);
+    float x = 730;
+    for (const auto& p : pestanas) {
+        auto op = p.op;
+        ui_.boton(panel, p.nombre, arriba(x, 195, 190, 80), [c = p_, op] { (c->*op)(); });
+        x += 200;
+    }
+}
+
+}  // namespace
+
+InterfazTienda construirInterfazTienda(rt::Scene& escena, ControladorUIMenuPrincipal& menu,
+                                       const CatalogoTienda& catalogo, const json& modelos,
+                                       const json& textos) {
+    return Constructor(escena, menu, catalogo, modelos, textos).construir();
+}
+
+}  // namespace zibu
