@@ -2,6 +2,7 @@
 
 #include "home/EscenaPrincipal.hpp"
 #include "home/Escenario.hpp"
+#include "minigames/common/PanelJuegos.hpp"
 #include "pet/EscenaMascota.hpp"
 #include "platform/runtime/Engine.hpp"
 #include "shop/EscenaTienda.hpp"
@@ -13,6 +14,7 @@ void construirEscenaPrincipal(rt::Scene& escena) {
     construirEscenario(escena);
     construirMascota(escena);
     construirTienda(escena);
+    construirPanelJuegos(escena);
 }
 
 void registrarEscenaPrincipal(rt::Engine& engine) {

@@ -8,6 +8,7 @@
 #include "app/Escritorio.hpp"
 #include "app/Guion.hpp"
 #include "app/Volcado.hpp"
+#include "minigames/game1/EscenaJuego1.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/runtime/Engine.hpp"
 #include "platform/services/Content.hpp"
@@ -20,6 +21,8 @@ namespace zibu::app {
 void registrarEscenas(rt::Engine& engine) {
     registrarEscenasInicio(engine);
     registrarEscenaPrincipal(engine);
+    // Minigames 2 to 4 join here once they exist; until then the panel shows them as coming soon.
+    registrarEscenaJuego1(engine);
 }
 
 int ejecutar(const Opciones& o, rt::Log& log, const std::atomic<bool>* parar) {

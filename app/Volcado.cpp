@@ -2,6 +2,7 @@
 
 #include "core/ControladorChZibu.hpp"
 #include "core/ControladorTiendaItems.hpp"
+#include "minigames/common/ControladorMenuJuego.hpp"
 #include "platform/audio/Audio.hpp"
 #include "platform/runtime/Engine.hpp"
 #include "shop/ControladorEventos.hpp"
@@ -66,6 +67,18 @@ const TiendaItemsSeleccion* catalogoDe(const rt::Scene& escena) {
     return out;
 }
 
+json minijuego(const ControladorMenuJuego& m, double velocidadReloj) {
+    return {
+        {"mapaJuego", m.mapaJuego},
+        {"puntajeLocal", m.puntajeLocal},
+        {"zibucitoLocal", m.zibucitoLocal},
+        {"dinero", m.dinero},
+        {"lunas", m.lunas},
+        {"gameplayActivo", m.gameplayActivo},
+        {"perder", m.perder},
+        {"timeScale", velocidadReloj},
+    };
+}
 
 json ajustes(const rt::SettingsStore& s) {
     json out = json::object();
@@ -101,6 +114,8 @@ json volcado(rt::Engine& engine) {
     d["pet"] = z ? mascota(*z) : json(nullptr);
     auto* t = escena ? escena->findFirst<ControladorTiendaItems>() : nullptr;
     d["inventory"] = t ? inventario(*t) : json(nullptr);
+    auto* m = escena ? escena->findFirst<ControladorMenuJuego>() : nullptr;
+    d["minigame"] = m ? minijuego(*m, engine.clock().timeScale) : json(nullptr);
     auto* eventos = escena ? escena->findFirst<ControladorEventos>() : nullptr;
     d["calendar"] = eventos ? calendario(*eventos) : json(nullptr);
     auto* catalogo = escena ? catalogoDe(*escena) : nullptr;

@@ -1,18 +1,49 @@
 #include "platform/physics/Collider.hpp"
 
-#include <btBulletCollisionCommon.h>
+#include <BulletCollision/CollisionDispatch/btGhostObject.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <glm/geometric.hpp>
+#include <stdexcept>
 
 #include "platform/physics/Physics.hpp"
 #include "platform/physics/PhysicsMath.hpp"
+#include "platform/physics/Rigidbody.hpp"
 #include "platform/runtime/SceneObject.hpp"
 
 namespace zibu::rt {
 
+namespace {
+glm::vec3 worldScaleOf(const glm::mat4& m) {
+    return {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))};
+}
+}  // namespace
+
+void PhysicsMaterial::check() const {
+    if (!(bounciness >= 0.0f && bounciness <= 1.0f))
+        throw std::invalid_argument("PhysicsMaterial bounciness must be in [0, 1]");
+    if (!(friction >= 0.0f && std::isfinite(friction)))
+        throw std::invalid_argument("PhysicsMaterial friction must not be negative");
+}
+
+float PhysicsMaterial::combine(float a, Combine ca, float b, Combine cb) {
+    switch (std::max(ca, cb)) {
+        case Combine::Maximum:
+            return std::max(a, b);
+        case Combine::Multiply:
+            return a * b;
+        case Combine::Minimum:
+            return std::min(a, b);
+        case Combine::Average:
+            break;
+    }
+    return 0.5f * (a + b);
+}
+
 Collider::Collider(const glm::vec3& center) : center_(center) {}
-Collider::Collider(const Collider& other) : Component(other), center_(other.center_) {}
+Collider::Collider(const Collider& other)
+    : Component(other), center_(other.center_), trigger_(other.trigger_), material_(other.material_) {}
 
 Collider::~Collider() {
     if (world_) world_->remove(*this);
@@ -35,30 +66,87 @@ void Collider::onDestroy() {
     if (auto* physics = engine().findSubsystem<Physics>()) physics->forgetObject(gameObject());
 }
 
-void Collider::sync() {
-    const glm::mat4 m = gameObject().worldMatrix();
-    const glm::vec3 scale{glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])),
-                          glm::length(glm::vec3(m[2]))};
-    const ShapeKey key = shapeKey(scale);
+void Collider::setTrigger(bool on) {
+    if (trigger_ == on) return;
+    Physics* w = world_;
+    if (w) w->remove(*this);
+    trigger_ = on;
+    object_.reset();  // a trigger is a ghost object, a solid collider a body: made again on use
+    if (w) w->add(*this);
+}
+
+void Collider::setMaterial(const PhysicsMaterial& m) {
+    m.check();
+    material_ = m;
+    applySurface();
+}
+
+void Collider::removeMaterial() {
+    material_.reset();
+    applySurface();
+}
+
+void Collider::applySurface() {
+    if (!object_) return;
+    const PhysicsMaterial s = surface();
+    object_->setFriction(s.friction);
+    object_->setRestitution(s.bounciness);
+}
+
+glm::vec3 Collider::scaledCenter() const {
+    return center_ * worldScaleOf(gameObject().worldMatrix());
+}
+
+glm::vec3 Collider::originFor(const glm::vec3& objectPosition, const glm::quat& rotation) const {
+    return objectPosition + rotation * scaledCenter();
+}
+
+bool Collider::prepare() {
+    const ShapeKey key = shapeKey(worldScaleOf(gameObject().worldMatrix()));
+    bool replaced = false;
     if (!shape_ || key != key_) {
         auto shape = makeShape(key);
         key_ = key;
         if (object_) {
             // A shape swapped under a live object must not leave stale pairs in the broadphase.
-            if (world_) world_->detach(*object_);
+            if (world_) world_->detach(*this);
             object_->setCollisionShape(shape.get());
-            if (world_) world_->attach(*object_);
+            shape_ = std::move(shape);
+            if (world_) world_->attach(*this);
+        } else {
+            shape_ = std::move(shape);
         }
-        shape_ = std::move(shape);
+        replaced = true;
     }
     if (!object_) {
-        object_ = std::make_unique<btCollisionObject>();
+        if (trigger_) {
+            object_ = std::make_unique<btPairCachingGhostObject>();
+            object_->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE |
+                                       btCollisionObject::CF_KINEMATIC_OBJECT);
+        } else {
+            btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, shape_.get());
+            object_ = std::make_unique<btRigidBody>(info);
+            // Kinematic rather than static, so the world gives it the velocity of its motion.
+            object_->setCollisionFlags((object_->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                                       btCollisionObject::CF_KINEMATIC_OBJECT);
+        }
         object_->setCollisionShape(shape_.get());
         object_->setUserPointer(this);
-        // Moved by its scene object, not by the solver: a kinematic object, always awake.
-        object_->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT);
+        // Moved by its scene object, not by the solver: always awake.
         object_->setActivationState(DISABLE_DEACTIVATION);
+        applySurface();
     }
+    return replaced;
+}
+
+void Collider::sync() {
+    const bool reshaped = prepare();
+    if (body_) {
+        // The body moves it; only a new shape (a change of scale) has to reach the body's mass.
+        if (reshaped) body_->applySettings();
+        return;
+    }
+    const glm::mat4 m = gameObject().worldMatrix();
     const glm::vec3 origin = glm::vec3(m * glm::vec4(center_, 1.0f));
     object_->setWorldTransform(btTransform(bt::quat(gameObject().worldRotation()), bt::vec(origin)));
 }
@@ -67,7 +155,10 @@ bool Collider::raycast(const Ray& ray, float maxDistance, RaycastHit& hit) {
     if (!hittable()) return false;
     const float length = std::min(maxDistance, kMaxRayDistance);
     if (!(length > 0.0f)) return false;
-    sync();
+    if (world_)
+        world_->syncTransforms();
+    else
+        sync();
     const btVector3 from = bt::vec(ray.origin), to = bt::vec(ray.at(length));
     btCollisionWorld::ClosestRayResultCallback result(from, to);
     btTransform fromT, toT;

@@ -1,9 +1,12 @@
 #pragma once
 #include <array>
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 #include <limits>
 #include <memory>
+#include <optional>
 
+#include "platform/physics/PhysicsMaterial.hpp"
 #include "platform/render/Ray.hpp"
 #include "platform/runtime/Component.hpp"
 
@@ -13,6 +16,7 @@ class btCollisionShape;
 namespace zibu::rt {
 
 class Physics;
+class Rigidbody;
 class SceneObject;
 
 struct RaycastHit {
@@ -28,8 +32,13 @@ inline constexpr float kMaxRayDistance = 10000.0f;
 
 // Base of the collider components. Each owns one Bullet collision object whose user pointer is this
 // Collider (the one runtime type behind every Bullet user pointer). It is in the physics world
-// while the component is enabled and its object active, and follows the object's world transform,
-// scale included, synchronised before every query and physics step.
+// while the component is enabled and its object active.
+//
+// A solid collider on an object with an enabled, non-kinematic Rigidbody is that body's shape and
+// moves with it (only the first solid collider of the object is). Every other collider is
+// kinematic: it follows its object's world transform, scale included, synchronised before every
+// query and physics step, and pushes the bodies it meets. A trigger never pushes anything; it
+// reports what enters it.
 struct Collider : public Component {
   public:
     ~Collider() override;
@@ -39,12 +48,25 @@ struct Collider : public Component {
     // Whether a query can hit it now: enabled, on an active object that is not being destroyed.
     bool hittable() const { return isActiveAndEnabled(); }
 
+    bool isTrigger() const { return trigger_; }
+    void setTrigger(bool on);
+
+    // The surface used in solid contacts; none means the default PhysicsMaterial.
+    const std::optional<PhysicsMaterial>& material() const { return material_; }
+    void setMaterial(const PhysicsMaterial& m);  // checked; throws std::invalid_argument
+    void removeMaterial();
+    PhysicsMaterial surface() const { return material_.value_or(PhysicsMaterial{}); }
+
+    // The enabled, non-kinematic body this collider is the shape of; null when it is kinematic.
+    Rigidbody* attachedRigidbody() const { return body_; }
+
     // This collider alone against the ray, up to maxDistance. False if missed or not hittable.
     bool raycast(const Ray& ray, float maxDistance, RaycastHit& hit);
 
     // The collider behind a Bullet object of ours.
     static Collider* from(const btCollisionObject* object);
     btCollisionObject* bulletObject() { return object_.get(); }
+    bool inWorld() const { return world_ != nullptr; }
 
     void onEnable() override;
     void onDisable() override;
@@ -60,13 +82,25 @@ struct Collider : public Component {
 
   private:
     friend class Physics;
-    void sync();  // places the Bullet object where the scene object is now
+    friend class Rigidbody;
+    // Makes the shape (rebuilt when the object's scale changed it) and the Bullet object; true when
+    // the shape was replaced.
+    bool prepare();
+    void applySurface();
+    // Places the Bullet object where the scene object is now (kinematic colliders).
+    void sync();
+    // Where the Bullet object stands for a given world placement of the scene object.
+    glm::vec3 originFor(const glm::vec3& objectPosition, const glm::quat& rotation) const;
+    glm::vec3 scaledCenter() const;
 
     glm::vec3 center_{0.0f};
+    bool trigger_ = false;
+    std::optional<PhysicsMaterial> material_;
     std::unique_ptr<btCollisionShape> shape_;
-    std::unique_ptr<btCollisionObject> object_;
+    std::unique_ptr<btCollisionObject> object_;  // a btRigidBody, or a ghost object for a trigger
     ShapeKey key_{};
-    Physics* world_ = nullptr;  // set while in the physics world
+    Physics* world_ = nullptr;   // set while in the physics world
+    Rigidbody* body_ = nullptr;  // set while a dynamic body drives it
 };
 
 // Gives a collider its copy, like ComponentOf does for other components.

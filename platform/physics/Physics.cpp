@@ -1,21 +1,44 @@
 #include "platform/physics/Physics.hpp"
 
+#include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <glm/geometric.hpp>
+#include <set>
 
 #include "platform/input/Input.hpp"
 #include "platform/physics/PhysicsMath.hpp"
+#include "platform/physics/Rigidbody.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/runtime/SceneObject.hpp"
 
 namespace zibu::rt {
 
 namespace {
-// Colliders are kinematic: they meet what the solver moves, not each other.
-constexpr int kColliderGroup = btBroadphaseProxy::KinematicFilter;
-constexpr int kColliderMask =
-    btBroadphaseProxy::AllFilter ^ (btBroadphaseProxy::StaticFilter | btBroadphaseProxy::KinematicFilter);
+// Kinematic colliders meet bodies and triggers, not each other; triggers meet everything; a body
+// without a collider meets nothing.
+constexpr int kAll = btBroadphaseProxy::AllFilter;
+constexpr int kKinematicGroup = btBroadphaseProxy::KinematicFilter;
+constexpr int kKinematicMask = kAll ^ (btBroadphaseProxy::StaticFilter | btBroadphaseProxy::KinematicFilter);
+constexpr int kTriggerGroup = btBroadphaseProxy::SensorTrigger;
+constexpr int kBodyGroup = btBroadphaseProxy::DefaultFilter;
+
+// Surfaces mix by their materials' rules rather than Bullet's product.
+btScalar combinedRestitution(const btCollisionObject* a, const btCollisionObject* b) {
+    const Collider* ca = Collider::from(a);
+    const Collider* cb = Collider::from(b);
+    if (!ca || !cb) return a->getRestitution() * b->getRestitution();
+    const PhysicsMaterial ma = ca->surface(), mb = cb->surface();
+    return PhysicsMaterial::combine(ma.bounciness, ma.bounceCombine, mb.bounciness, mb.bounceCombine);
+}
+btScalar combinedFriction(const btCollisionObject* a, const btCollisionObject* b) {
+    const Collider* ca = Collider::from(a);
+    const Collider* cb = Collider::from(b);
+    if (!ca || !cb) return a->getFriction() * b->getFriction();
+    const PhysicsMaterial ma = ca->surface(), mb = cb->surface();
+    return PhysicsMaterial::combine(ma.friction, ma.frictionCombine, mb.friction, mb.frictionCombine);
+}
 
 // The closest hit among colliders a query may hit now (one being destroyed is still in the world
 // until the end of the frame).
@@ -27,6 +50,68 @@ struct HittableClosest : btCollisionWorld::ClosestRayResultCallback {
         return c && c->hittable();
     }
 };
+
+struct SphereOverlap : btCollisionWorld::ContactResultCallback {
+    const btCollisionObject* probe = nullptr;
+    bool triggers = true;
+    std::set<Collider*> found;
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!ContactResultCallback::needsCollision(proxy)) return false;
+        const Collider* c = Collider::from(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return c && c->hittable() && (triggers || !c->isTrigger());
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                             const btCollisionObjectWrapper* w1, int, int) override {
+        if (cp.getDistance() > 0.0f) return 0;
+        const btCollisionObject* other =
+            w0->getCollisionObject() == probe ? w1->getCollisionObject() : w0->getCollisionObject();
+        if (Collider* c = Collider::from(other)) found.insert(c);
+        return 0;
+    }
+};
+
+bool related(const SceneObject& a, const SceneObject& b) {
+    for (const SceneObject* p = &a; p; p = p->parent())
+        if (p == &b) return true;
+    for (const SceneObject* p = &b; p; p = p->parent())
+        if (p == &a) return true;
+    return false;
+}
+
+void setWorldRotation(SceneObject& obj, const glm::quat& world) {
+    obj.transform().rotation =
+        obj.parent() ? glm::normalize(glm::inverse(obj.parent()->worldRotation()) * world) : world;
+}
+
+// Pairs by group and mask, as Bullet's default does, and never two colliders of one object or of an
+// object and its descendant: such pairs report nothing, so they cost no narrow phase either.
+struct PairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+            !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+            return false;
+        const Collider* a = Collider::from(static_cast<const btCollisionObject*>(p0->m_clientObject));
+        const Collider* b = Collider::from(static_cast<const btCollisionObject*>(p1->m_clientObject));
+        return !(a && b && related(a->gameObject(), b->gameObject()));
+    }
+};
+
+btRigidBody* rigid(btCollisionObject* o) {
+    return btRigidBody::upcast(o);
+}
+
+void makeKinematic(btRigidBody& body) {
+    body.setMassProps(0.0f, btVector3(0, 0, 0));
+    // Not static: a kinematic body in the world's moving list gets its velocity from its motion.
+    body.setCollisionFlags((body.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                           btCollisionObject::CF_KINEMATIC_OBJECT);
+    body.setLinearVelocity(btVector3(0, 0, 0));
+    body.setAngularVelocity(btVector3(0, 0, 0));
+    body.clearForces();
+    body.setLinearFactor(btVector3(1, 1, 1));
+    body.setAngularFactor(btVector3(1, 1, 1));
+    body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+}
 }  // namespace
 
 struct Physics::Bullet {
@@ -35,64 +120,275 @@ struct Physics::Bullet {
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    btGhostPairCallback ghostPairs;
+    PairFilter pairFilter;
 };
 
 Physics::Physics(Engine& engine)
     : engine_(engine), input_(engine.subsystem<Input>()), bullet_(std::make_unique<Bullet>()) {
     world_ = &bullet_->world;
+    world_->getPairCache()->setInternalGhostPairCallback(&bullet_->ghostPairs);
+    world_->getPairCache()->setOverlapFilterCallback(&bullet_->pairFilter);
+    gCalculateCombinedRestitutionCallback = &combinedRestitution;
+    gCalculateCombinedFrictionCallback = &combinedFriction;
     setGravity({0.0f, -9.81f, 0.0f});
     engine_.onPhase(FramePhase::FixedStep, [this] { step(); });
     engine_.onPhase(FramePhase::Pointer, [this] { deliverPointer(); });
 }
 
 Physics::~Physics() {
+    for (Rigidbody* b : bodies_) {
+        if (b->own_ && b->body_ == b->own_.get()) world_->removeRigidBody(b->own_.get());
+        b->body_ = nullptr;
+        b->collider_ = nullptr;
+        b->world_ = nullptr;
+    }
     for (Collider* c : colliders_) {
-        detach(*c->object_);
+        detach(*c);
         c->world_ = nullptr;
+        c->body_ = nullptr;
     }
 }
 
 void Physics::setGravity(const glm::vec3& g) {
+    if (!bt::finite(g)) {
+        engine_.log().warning("Physics: gravity is not a number; kept as it was");
+        return;
+    }
+    // Bodies that use no gravity keep their own zero: the world skips them.
     world_->setGravity(bt::vec(g));
 }
 glm::vec3 Physics::gravity() const {
     return bt::vec(world_->getGravity());
 }
 
-void Physics::attach(btCollisionObject& object) {
-    world_->addCollisionObject(&object, kColliderGroup, kColliderMask);
+void Physics::attach(Collider& c) {
+    btCollisionObject& o = *c.object_;
+    if (c.trigger_)
+        world_->addCollisionObject(&o, kTriggerGroup, kAll);
+    else if (c.body_)
+        world_->addRigidBody(rigid(&o), kBodyGroup, kAll);
+    else
+        world_->addRigidBody(rigid(&o), kKinematicGroup, kKinematicMask);
 }
-void Physics::detach(btCollisionObject& object) {
-    world_->removeCollisionObject(&object);
+
+void Physics::detach(Collider& c) {
+    world_->removeCollisionObject(c.object_.get());
+}
+
+Rigidbody* Physics::bodyOf(const SceneObject& obj) const {
+    for (Rigidbody* b : bodies_)
+        if (&b->gameObject() == &obj) return b;
+    return nullptr;
 }
 
 void Physics::add(Collider& c) {
     if (c.world_) return;
+    c.prepare();
     c.sync();
-    attach(*c.object_);
+    c.object_->setInterpolationWorldTransform(c.object_->getWorldTransform());
+    attach(c);
     c.world_ = this;
     colliders_.push_back(&c);
+    if (!c.trigger_)
+        if (Rigidbody* b = bodyOf(c.gameObject()); b && !b->collider_) rebind(*b);
 }
 
 void Physics::remove(Collider& c) {
     if (c.world_ != this) return;
-    detach(*c.object_);
+    Rigidbody* b = c.body_;
+    detach(c);
     c.world_ = nullptr;
     colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), &c), colliders_.end());
+    touching_.erase(std::remove_if(touching_.begin(), touching_.end(),
+                                   [&](const auto& p) { return p.first == &c || p.second == &c; }),
+                    touching_.end());
+    if (b) rebind(*b);  // it finds another collider of its object, or a shape of its own
+}
+
+void Physics::addBody(Rigidbody& b) {
+    if (b.world_) return;
+    b.world_ = this;
+    bodies_.push_back(&b);
+    rebind(b);
+}
+
+void Physics::removeBody(Rigidbody& b) {
+    if (b.world_ != this) return;
+    release(b);
+    b.world_ = nullptr;
+    bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), &b), bodies_.end());
+}
+
+void Physics::release(Rigidbody& b) {
+    if (!b.body_) return;
+    b.velocity_ = bt::vec(b.body_->getLinearVelocity());
+    b.angularVelocity_ = bt::vec(b.body_->getAngularVelocity());
+    if (Collider* c = b.collider_) {
+        if (c->world_) detach(*c);
+        makeKinematic(*rigid(c->object_.get()));
+        c->body_ = nullptr;
+        if (c->world_) {
+            c->sync();
+            c->object_->setInterpolationWorldTransform(c->object_->getWorldTransform());
+            attach(*c);
+        }
+        b.collider_ = nullptr;
+    } else if (b.own_) {
+        world_->removeRigidBody(b.own_.get());
+    }
+    b.body_ = nullptr;
+}
+
+void Physics::rebind(Rigidbody& b) {
+    release(b);
+    if (b.world_ != this || !b.dynamic()) return;
+    const SceneObject& obj = b.gameObject();
+    Collider* shape = nullptr;
+    for (Collider* c : colliders_)
+        if (&c->gameObject() == &obj && !c->trigger_) {
+            shape = c;
+            break;
+        }
+    const glm::vec3 pos = obj.worldPosition();
+    const glm::quat rot = obj.worldRotation();
+    glm::vec3 origin = pos;
+    if (shape) {
+        detach(*shape);
+        shape->body_ = &b;
+        b.collider_ = shape;
+        b.body_ = rigid(shape->object_.get());
+        b.body_->setCollisionFlags(b.body_->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT |
+                                                                    btCollisionObject::CF_STATIC_OBJECT));
+        origin = shape->originFor(pos, rot);
+    } else {
+        if (!b.own_) {
+            // Enough to give it a mass and a spin; it meets nothing.
+            b.ownShape_ = std::make_unique<btSphereShape>(0.1f);
+            btRigidBody::btRigidBodyConstructionInfo info(b.def_.mass, nullptr, b.ownShape_.get());
+            b.own_ = std::make_unique<btRigidBody>(info);
+            b.own_->setUserPointer(nullptr);
+        }
+        b.body_ = b.own_.get();
+    }
+    b.body_->setWorldTransform(btTransform(bt::quat(rot), bt::vec(origin)));
+    b.body_->setInterpolationWorldTransform(b.body_->getWorldTransform());
+    b.body_->forceActivationState(DISABLE_DEACTIVATION);
+    b.placedPosition_ = pos;
+    b.placedRotation_ = rot;
+    if (shape)
+        attach(*shape);
+    else
+        world_->addRigidBody(b.own_.get(), 0, 0);
+    b.applySettings();
+    b.body_->setLinearVelocity(bt::vec(b.velocity_));
+    b.body_->setAngularVelocity(bt::vec(b.angularVelocity_));
 }
 
 void Physics::forgetObject(const SceneObject& obj) {
     if (pressed_ == &obj) pressed_ = nullptr;
 }
 
+void Physics::pullBodies() {
+    for (Rigidbody* b : bodies_) {
+        if (!b->body_) continue;
+        const SceneObject& obj = b->gameObject();
+        const glm::vec3 pos = obj.worldPosition();
+        const glm::quat rot = obj.worldRotation();
+        const bool moved = glm::distance(pos, b->placedPosition_) > 1e-5f ||
+                           std::fabs(glm::dot(rot, b->placedRotation_)) < 1.0f - 1e-6f;
+        if (!moved) continue;
+        // Code moved the object: the body goes there with the velocity it had.
+        const glm::vec3 origin = b->collider_ ? b->collider_->originFor(pos, rot) : pos;
+        b->body_->setWorldTransform(btTransform(bt::quat(rot), bt::vec(origin)));
+        b->body_->setInterpolationWorldTransform(b->body_->getWorldTransform());
+        b->placedPosition_ = pos;
+        b->placedRotation_ = rot;
+    }
+}
+
+void Physics::pushBodies() {
+    for (Rigidbody* b : bodies_) {
+        if (!b->body_) continue;
+        SceneObject& obj = b->gameObject();
+        const btTransform& t = b->body_->getWorldTransform();
+        const glm::quat rot = glm::normalize(bt::quat(t.getRotation()));
+        glm::vec3 pos = bt::vec(t.getOrigin());
+        if (b->collider_) pos -= rot * b->collider_->scaledCenter();
+        setWorldRotation(obj, rot);
+        obj.setWorldPosition(pos);
+        b->placedPosition_ = obj.worldPosition();
+        b->placedRotation_ = obj.worldRotation();
+    }
+}
+
 void Physics::syncTransforms() {
     for (Collider* c : colliders_) c->sync();
+    pullBodies();
     world_->updateAabbs();
 }
 
 void Physics::step() {
     syncTransforms();
-    world_->stepSimulation(static_cast<btScalar>(engine_.clock().fixedDeltaTime), 0);
+    const float dt = static_cast<float>(engine_.clock().fixedDeltaTime);
+    for (Rigidbody* b : bodies_) {
+        if (!b->body_) continue;
+        const float keep = std::max(0.0f, 1.0f - b->def_.drag * dt);
+        const float keepSpin = std::max(0.0f, 1.0f - b->def_.angularDrag * dt);
+        b->body_->setLinearVelocity(b->body_->getLinearVelocity() * keep);
+        b->body_->setAngularVelocity(b->body_->getAngularVelocity() * keepSpin);
+    }
+    world_->stepSimulation(static_cast<btScalar>(dt), 0);
+    pushBodies();
+    deliverContacts();
+}
+
+void Physics::deliverContacts() {
+    struct Began {
+        Collider* a;
+        Collider* b;
+        bool trigger;
+    };
+    std::vector<std::pair<Collider*, Collider*>> now;
+    std::vector<Began> began;
+    btDispatcher& dispatcher = bullet_->dispatcher;
+    const int n = dispatcher.getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        Collider* a = Collider::from(m->getBody0());
+        Collider* b = Collider::from(m->getBody1());
+        if (!a || !b || a == b || !a->world_ || !b->world_) continue;
+        const bool trigger = a->trigger_ || b->trigger_;
+        const float limit = trigger ? 0.0f : kContactOffset;
+        bool touching = false;
+        for (int p = 0; p < m->getNumContacts() && !touching; ++p)
+            touching = m->getContactPoint(p).getDistance() <= limit;
+        if (!touching || related(a->gameObject(), b->gameObject())) continue;
+        const auto key = a < b ? std::make_pair(a, b) : std::make_pair(b, a);
+        if (std::find(now.begin(), now.end(), key) != now.end()) continue;  // another manifold of the pair
+        now.push_back(key);
+        if (!std::binary_search(touching_.begin(), touching_.end(), key)) began.push_back({a, b, trigger});
+    }
+    std::sort(now.begin(), now.end());
+    touching_ = std::move(now);
+
+    auto send = [&](Collider& self, Collider& other, bool trigger) {
+        std::vector<Component*> targets;
+        for (auto& c : self.gameObject().components()) targets.push_back(c.get());
+        for (Component* c : targets) {
+            if (!c->isActiveAndEnabled()) continue;
+            if (trigger)
+                engine_.guard(*c, "onTriggerEnter", [&] { c->onTriggerEnter(other); });
+            else
+                engine_.guard(*c, "onCollisionEnter", [&] { c->onCollisionEnter(other); });
+        }
+    };
+    for (const Began& e : began) {
+        // A hook of an earlier pair may have taken one of these out of the world.
+        if (!e.a->world_ || !e.b->world_) continue;
+        send(*e.a, *e.b, e.trigger);
+        send(*e.b, *e.a, e.trigger);
+    }
 }
 
 bool Physics::raycast(const Ray& ray, float maxDistance, RaycastHit& hit) {
@@ -108,6 +404,26 @@ bool Physics::raycast(const Ray& ray, float maxDistance, RaycastHit& hit) {
     hit.normal = glm::normalize(bt::vec(result.m_hitNormalWorld));
     hit.distance = result.m_closestHitFraction * length;
     return hit.collider != nullptr;
+}
+
+std::vector<Collider*> Physics::overlapSphere(const glm::vec3& center, float radius, bool includeTriggers) {
+    std::vector<Collider*> out;
+    if (!bt::positive(radius) || !bt::finite(center)) return out;
+    syncTransforms();
+    btSphereShape sphere(radius);
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    btTransform at;
+    at.setIdentity();
+    at.setOrigin(bt::vec(center));
+    probe.setWorldTransform(at);
+    SphereOverlap result;
+    result.probe = &probe;
+    result.triggers = includeTriggers;
+    world_->contactTest(&probe, result);
+    for (Collider* c : colliders_)
+        if (result.found.count(c)) out.push_back(c);
+    return out;
 }
 
 void Physics::deliverPointer() {

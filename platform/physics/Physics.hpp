@@ -1,6 +1,7 @@
 #pragma once
 #include <glm/vec3.hpp>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/input/PointerEvent.hpp"
@@ -14,43 +15,71 @@ class btDiscreteDynamicsWorld;
 namespace zibu::rt {
 
 class Input;
+class Rigidbody;
 class SceneObject;
 
-// The Bullet world of the engine and the pointer hooks that picking through it drives.
+// The Bullet world of the engine, its bodies and contacts, and the pointer hooks that picking
+// through it drives.
 //
-// Each fixed step (FramePhase::FixedStep) syncs the colliders with their objects and steps the
-// world by the fixed step. At FramePhase::Pointer: when the primary button is pressed this frame,
-// the ray from the main camera through the pointer picks the closest hittable collider, up to the
-// camera's far plane, and the components of its object get onPointerDown; on each following frame
-// the button is held, that object's components get onPointerDrag (wherever the pointer is), and
-// on the frame it is released, onPointerUp (wherever it is). One hook per frame. Only active,
-// enabled components get them. The press ends without an up if its object is destroyed.
+// Each fixed step (FramePhase::FixedStep): the kinematic colliders take their objects' placements,
+// bodies whose objects code moved are put there, drag slows the bodies; the world steps by the fixed
+// step; the objects of the bodies take the bodies' placements; then the contacts that began in the
+// step are delivered to the components of both objects, each with the other collider: a trigger
+// touched by any collider gives onTriggerEnter, two solid colliders (one of them a body) touching
+// give onCollisionEnter. A pair that stays in touch gives nothing more until it has parted. Colliders
+// of the same object, or of an object and one of its descendants, never report each other.
+//
+// At FramePhase::Pointer: when the primary button is pressed this frame, the ray from the main
+// camera through the pointer picks the closest hittable collider, up to the camera's far plane, and
+// the components of its object get onPointerDown; on each following frame the button is held, that
+// object's components get onPointerDrag (wherever the pointer is), and on the frame it is released,
+// onPointerUp (wherever it is). One hook per frame. Only active, enabled components get them. The
+// press ends without an up if its object is destroyed.
 class Physics : public Subsystem {
   public:
+    // Solid contacts closer than this count as touching (Bullet keeps points a little apart).
+    static constexpr float kContactOffset = 0.01f;
+
     explicit Physics(Engine& engine);
     ~Physics() override;
 
+    // The acceleration of every body that uses gravity; not a number is refused with a log line.
     void setGravity(const glm::vec3& g);
     glm::vec3 gravity() const;
     btDiscreteDynamicsWorld& world() { return *world_; }
 
-    // The closest hittable collider along the ray, up to maxDistance.
+    // The closest hittable collider along the ray, up to maxDistance; triggers are hit too.
     bool raycast(const Ray& ray, float maxDistance, RaycastHit& hit);
-    // Places every collider where its object is now.
+    // Every hittable collider that overlaps the sphere now, each once, in the order they came into
+    // the world. A radius that is not positive finds nothing.
+    std::vector<Collider*> overlapSphere(const glm::vec3& center, float radius, bool includeTriggers = true);
+    // Places every collider where its object is now (and bodies whose objects code moved).
     void syncTransforms();
 
     std::size_t colliderCount() const { return colliders_.size(); }
+    std::size_t bodyCount() const { return bodies_.size(); }
     // The object the primary button pressed, while it is held; null otherwise.
     SceneObject* pressedObject() const { return pressed_; }
 
   private:
     friend struct Collider;
+    friend class Rigidbody;
     void add(Collider& c);
     void remove(Collider& c);
+    void addBody(Rigidbody& b);
+    void removeBody(Rigidbody& b);
+    // Gives the body the first solid collider of its object as its shape (or a shape of its own), and
+    // turns every other collider it held back to kinematic.
+    void rebind(Rigidbody& b);
+    void release(Rigidbody& b);
+    Rigidbody* bodyOf(const SceneObject& obj) const;
     void forgetObject(const SceneObject& obj);
-    void attach(btCollisionObject& object);
-    void detach(btCollisionObject& object);
+    void attach(Collider& c);
+    void detach(Collider& c);
+    void pullBodies();
+    void pushBodies();
     void step();
+    void deliverContacts();
     void deliverPointer();
     void sendToPressed(const char* hookName, void (Component::*hook)(const PointerEvent&));
 
@@ -60,6 +89,9 @@ class Physics : public Subsystem {
     std::unique_ptr<Bullet> bullet_;
     btDiscreteDynamicsWorld* world_ = nullptr;
     std::vector<Collider*> colliders_;
+    std::vector<Rigidbody*> bodies_;
+    // Pairs in touch after the last step, smaller address first, sorted.
+    std::vector<std::pair<Collider*, Collider*>> touching_;
     SceneObject* pressed_ = nullptr;
     PointerEvent press_;
 };

@@ -1,5 +1,6 @@
 #pragma once
 #include <LinearMath/btQuaternion.h>
+#include <LinearMath/btTransform.h>
 #include <LinearMath/btVector3.h>
 
 #include <cmath>
@@ -18,9 +19,15 @@ inline glm::vec3 vec(const btVector3& v) {
 inline btQuaternion quat(const glm::quat& q) {
     return {q.x, q.y, q.z, q.w};
 }
+inline glm::quat quat(const btQuaternion& q) {
+    return {q.w(), q.x(), q.y(), q.z()};
+}
 
 inline bool positive(float v) {
     return v > 0.0f && std::isfinite(v);
+}
+inline bool finite(const glm::vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 inline glm::vec3 absolute(const glm::vec3& v) {
     return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};

@@ -1,5 +1,7 @@
 #include "platform/runtime/SceneObject.hpp"
 
+#include <algorithm>
+#include <glm/geometric.hpp>
 #include <glm/gtc/matrix_inverse.hpp>
 
 #include "platform/runtime/Engine.hpp"
@@ -117,6 +119,57 @@ void SceneObject::setWorldPosition(const glm::vec3& p) {
         return;
     }
     transform_.position = glm::vec3(glm::inverse(parent_->worldMatrix()) * glm::vec4(p, 1.0f));
+}
+
+bool SceneObject::setParent(SceneObject* parent, bool worldPositionStays) {
+    if (parent == parent_) return true;
+    for (const SceneObject* p = parent; p; p = p->parent_) {
+        if (p == this) {
+            scene_->engine().log().error("'" + name_ + "' cannot become a child of itself or of '" +
+                                         parent->name_ + "', which is under it");
+            return false;
+        }
+    }
+    if (parent && parent->scene_ != scene_) {
+        scene_->engine().log().error("'" + name_ + "' cannot become a child of '" + parent->name_ +
+                                     "' of another scene");
+        return false;
+    }
+    const glm::mat4 world = worldMatrix();
+    const glm::quat worldRot = worldRotation();
+    const bool was = activeInHierarchy();
+
+    auto& from = parent_ ? parent_->children_ : scene_->roots_;
+    auto it = std::find_if(from.begin(), from.end(), [&](auto& p) { return p.get() == this; });
+    if (it == from.end()) return false;
+    std::unique_ptr<SceneObject> self = std::move(*it);
+    from.erase(it);
+    parent_ = parent;
+    (parent ? parent->children_ : scene_->roots_).push_back(std::move(self));
+    scene_->structureChanged();
+
+    if (worldPositionStays) {
+        const glm::mat4 parentWorld = parent ? parent->worldMatrix() : glm::mat4(1.0f);
+        const glm::mat4 local = glm::inverse(parentWorld) * world;
+        transform_.position = glm::vec3(local[3]);
+        transform_.rotation =
+            parent ? glm::normalize(glm::inverse(parent->worldRotation()) * worldRot) : worldRot;
+        // Scale per axis: exact for the uniform or aligned scales the game uses.
+        const glm::vec3 ws{glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])),
+                           glm::length(glm::vec3(world[2]))};
+        const glm::vec3 ps{glm::length(glm::vec3(parentWorld[0])), glm::length(glm::vec3(parentWorld[1])),
+                           glm::length(glm::vec3(parentWorld[2]))};
+        transform_.scale = ws / glm::max(ps, glm::vec3(1e-12f));
+    }
+
+    const bool now = activeInHierarchy();
+    if (scene_->activated_ && !destroyed_) {
+        if (!was && now)
+            activate();
+        else if (was && !now)
+            deactivate();
+    }
+    return true;
 }
 
 void SceneObject::setSceneRecursive(Scene& s) {

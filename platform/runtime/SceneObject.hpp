@@ -36,6 +36,10 @@ class SceneObject {
     void setWorldPosition(const glm::vec3& p);
 
     SceneObject* parent() const { return parent_; }
+    // Moves this object under another parent of its scene (null: a root), keeping its world
+    // placement when worldPositionStays. Creation, enable and disable hooks follow the change of
+    // active-in-hierarchy. False, with a log line, for itself, a descendant or another scene's object.
+    bool setParent(SceneObject* parent, bool worldPositionStays = true);
     const std::vector<std::unique_ptr<SceneObject>>& children() const { return children_; }
     // A child object made under this one.
     SceneObject& addChild(std::string name);

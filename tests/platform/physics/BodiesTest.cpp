@@ -1,0 +1,309 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/physics/BoxCollider.hpp"
+#include "platform/physics/Physics.hpp"
+#include "platform/physics/Rigidbody.hpp"
+#include "platform/physics/SphereCollider.hpp"
+#include "platform/runtime/SceneObject.hpp"
+#include "tests/support/EngineFixture.hpp"
+
+using namespace zibu;
+using zibu::test::EngineFixture;
+
+namespace {
+
+std::vector<std::string>* gContacts = nullptr;
+
+// Records "Self>Other(tag)" for triggers and "Self=Other(tag)" for collisions.
+class ContactRecorder : public rt::ComponentOf<ContactRecorder> {
+  public:
+    ZIBU_COMPONENT(ContactRecorder)
+    void onTriggerEnter(rt::Collider& other) override { rec(">", other); }
+    void onCollisionEnter(rt::Collider& other) override { rec("=", other); }
+
+  private:
+    void rec(const char* kind, rt::Collider& other) {
+        if (gContacts)
+            gContacts->push_back(gameObject().name() + kind + other.gameObject().name() + "(" +
+                                 other.gameObject().tag() + ")");
+    }
+};
+
+// Switches its own object off when something enters it, as a pooled object does.
+class OffOnEnter : public rt::ComponentOf<OffOnEnter> {
+  public:
+    ZIBU_COMPONENT(OffOnEnter)
+    void onTriggerEnter(rt::Collider&) override { gameObject().setActive(false); }
+};
+
+class BodiesTest : public EngineFixture {
+  protected:
+    BodiesTest() { gContacts = &contacts; }
+    ~BodiesTest() override { gContacts = nullptr; }
+
+    void load(const std::function<void(rt::Scene&)>& build) {
+        engine->registerScene("S", build);
+        ASSERT_TRUE(engine->loadInitialScene("S"));
+    }
+    rt::SceneObject& obj(const std::string& name) { return *engine->activeScene()->find(name); }
+    template <class T>
+    T& comp(const std::string& name) {
+        return *obj(name).getComponent<T>();
+    }
+    // One fixed step per call: the clock's fixed step is 0.02 s.
+    void steps(int n) {
+        for (int i = 0; i < n; ++i) engine->frame(0.02);
+    }
+
+    rt::Physics& physics = engine->subsystem<rt::Physics>();
+    std::vector<std::string> contacts;
+};
+
+rt::SceneObject& ball(rt::Scene& s, const char* name, glm::vec3 at, const rt::RigidbodyDef& def = {}) {
+    auto& o = s.createObject(name);
+    o.transform().position = at;
+    o.addComponent<rt::SphereCollider>(rt::SphereColliderDef{.radius = 0.5f});
+    o.addComponent<rt::Rigidbody>(def);
+    o.addComponent<ContactRecorder>();
+    return o;
+}
+
+rt::SceneObject& block(rt::Scene& s, const char* name, glm::vec3 at, glm::vec3 size, bool trigger,
+                       const char* tag = "Untagged") {
+    auto& o = s.createObject(name);
+    o.setTag(tag);
+    o.transform().position = at;
+    o.addComponent<rt::BoxCollider>(rt::BoxColliderDef{.size = size}).setTrigger(trigger);
+    o.addComponent<ContactRecorder>();
+    return o;
+}
+
+TEST_F(BodiesTest, ABodyFallsWithTheWorldsGravityUnlessItsGravityIsOff) {
+    load([](rt::Scene& s) {
+        ball(s, "Falling", {0, 0, 0});
+        ball(s, "Floating", {5, 0, 0}, {.useGravity = false});
+    });
+    steps(50);  // one second
+    // Semi-implicit Euler at 50 steps: v = g t, y = -g dt^2 n(n+1)/2.
+    EXPECT_NEAR(comp<rt::Rigidbody>("Falling").velocity().y, -9.81f, 1e-3f);
+    EXPECT_NEAR(obj("Falling").transform().position.y, -9.81f * 0.0004f * 50 * 51 / 2, 1e-3f);
+    EXPECT_EQ(obj("Floating").transform().position, glm::vec3(5, 0, 0));
+
+    physics.setGravity({0, 0, 0});
+    const float v = comp<rt::Rigidbody>("Falling").velocity().y;
+    steps(10);
+    EXPECT_NEAR(comp<rt::Rigidbody>("Falling").velocity().y, v, 1e-4f);
+    physics.setGravity({0, std::nanf(""), 0});
+    EXPECT_EQ(physics.gravity(), glm::vec3(0));
+    EXPECT_TRUE(log.contains("Physics: gravity is not a number; kept as it was"));
+
+    // Gravity switched on later pulls at the world's current gravity.
+    physics.setGravity({0, 2, 0});
+    comp<rt::Rigidbody>("Floating").setUseGravity(true);
+    steps(50);
+    EXPECT_NEAR(comp<rt::Rigidbody>("Floating").velocity().y, 2.0f, 1e-3f);
+}
+
+struct ForceCase {
+    const char* name;
+    rt::ForceMode mode;
+    glm::vec3 push;
+    float mass;
+    float velocityAtOnce;     // before any step
+    float velocityAfterStep;  // after one step of 0.02 s
+};
+
+class Forces : public BodiesTest, public ::testing::WithParamInterface<ForceCase> {};
+
+TEST_P(Forces, EachModeChangesTheVelocityAsItSays) {
+    const ForceCase& c = GetParam();
+    load([&](rt::Scene& s) { ball(s, "B", {0, 0, 0}, {.mass = c.mass, .useGravity = false}); });
+    frames(1);
+    auto& rb = comp<rt::Rigidbody>("B");
+    rb.addForce(c.push, c.mode);
+    EXPECT_NEAR(rb.velocity().y, c.velocityAtOnce, 1e-4f);
+    steps(1);
+    EXPECT_NEAR(rb.velocity().y, c.velocityAfterStep, 1e-4f);
+    steps(1);  // a force lasts one step only
+    EXPECT_NEAR(rb.velocity().y, c.velocityAfterStep, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, Forces,
+    ::testing::Values(ForceCase{"Impulse", rt::ForceMode::Impulse, {0, 12, 0}, 2, 6, 6},
+                      ForceCase{"VelocityChange", rt::ForceMode::VelocityChange, {0, 12, 0}, 2, 12, 12},
+                      ForceCase{"Force", rt::ForceMode::Force, {0, 100, 0}, 2, 0, 1},
+                      ForceCase{"Acceleration", rt::ForceMode::Acceleration, {0, 100, 0}, 2, 0, 2}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+TEST_F(BodiesTest, ImpulsesAddUpAndWaitForTheClockDragSlowsFrozenAxesStay) {
+    load([](rt::Scene& s) {
+        ball(s, "B", {0, 0, 0},
+             {.mass = 1, .drag = 5, .useGravity = false, .freezePosition = {true, false, false}});
+    });
+    frames(1);
+    engine->clock().timeScale = 0.0;
+    auto& rb = comp<rt::Rigidbody>("B");
+    rb.addForce({3, 2, 0}, rt::ForceMode::Impulse);
+    rb.addForce({0, 2, 0}, rt::ForceMode::Impulse);
+    frames(30);  // the clock stands: no step, the body waits with its velocity
+    EXPECT_EQ(rb.velocity(), glm::vec3(0, 4, 0));
+    EXPECT_EQ(obj("B").transform().position, glm::vec3(0));
+    engine->clock().timeScale = 1.0;
+    steps(1);
+    EXPECT_NEAR(rb.velocity().y, 4.0f * (1 - 5 * 0.02f), 1e-4f);
+    steps(100);
+    EXPECT_LT(rb.velocity().y, 0.01f);
+    EXPECT_EQ(obj("B").transform().position.x, 0.0f);
+    EXPECT_GT(obj("B").transform().position.y, 0.5f);
+
+    rb.addForce({0, std::nanf(""), 0}, rt::ForceMode::Impulse);
+    EXPECT_TRUE(log.contains("Rigidbody on 'B': force is not a number; ignored"));
+}
+
+TEST_F(BodiesTest, MovingABodysObjectPutsItThereWithItsVelocity) {
+    load([](rt::Scene& s) { ball(s, "B", {0, 0, 0}, {.useGravity = false}); });
+    frames(1);
+    auto& rb = comp<rt::Rigidbody>("B");
+    rb.setVelocity({1, 0, 0});
+    steps(1);
+    obj("B").transform().position += glm::vec3(0, 10, 0);
+    steps(1);
+    EXPECT_NEAR(obj("B").transform().position.x, 0.04f, 1e-5f);
+    EXPECT_NEAR(obj("B").transform().position.y, 10.0f, 1e-5f);
+    EXPECT_EQ(rb.velocity(), glm::vec3(1, 0, 0));
+}
+
+TEST_F(BodiesTest, TriggersAndSolidContactsReachBothObjectsOnceAfterTheStep) {
+    load([](rt::Scene& s) {
+        ball(s, "Ball", {0, 3, 0}).setTag("Player");
+        block(s, "Gate", {0, 1.5f, 0}, {4, 0.5f, 4}, true, "Puntaje");
+        block(s, "Floor", {0, -0.5f, 0}, {10, 1, 10}, false, "LimitePlayer");
+        // A part of the ball's own hierarchy never reports the ball.
+        auto& own = s.find("Ball")->addChild("OwnTrigger");
+        own.addComponent<rt::SphereCollider>(rt::SphereColliderDef{.radius = 0.3f}).setTrigger(true);
+    });
+    steps(150);
+    EXPECT_EQ(contacts, (std::vector<std::string>{"Ball>Gate(Puntaje)", "Gate>Ball(Player)",
+                                                  "Gate>OwnTrigger(Untagged)", "Ball=Floor(LimitePlayer)",
+                                                  "Floor=Ball(Player)"}));
+    // It came to rest on the floor, which did not move.
+    EXPECT_NEAR(obj("Ball").transform().position.y, 0.5f, 0.05f);
+    EXPECT_EQ(obj("Floor").transform().position, glm::vec3(0, -0.5f, 0));
+}
+
+TEST_F(BodiesTest, AKinematicColliderEntersATriggerAgainAfterItLeftOrCameBack) {
+    load([](rt::Scene& s) {
+        block(s, "Limit", {-5, 0, 0}, {1, 10, 1}, true, "LimiteObstaculos");
+        auto& mover = block(s, "Mover", {0, 0, 0}, {1, 1, 1}, false, "ObstaculoPlayer");
+        mover.addComponent<OffOnEnter>();
+    });
+    frames(1);
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 60 && obj("Mover").activeSelf(); ++i) {
+            obj("Mover").transform().position.x -= 0.1f;
+            steps(1);
+        }
+        ASSERT_FALSE(obj("Mover").activeSelf());
+        obj("Mover").transform().position = {0, 0, 0};
+        obj("Mover").setActive(true);
+    }
+    EXPECT_EQ(contacts,
+              (std::vector<std::string>{"Limit>Mover(ObstaculoPlayer)", "Mover>Limit(LimiteObstaculos)",
+                                        "Limit>Mover(ObstaculoPlayer)", "Mover>Limit(LimiteObstaculos)"}));
+}
+
+TEST_F(BodiesTest, ABouncyMaterialBouncesUntilItIsRemoved) {
+    load([](rt::Scene& s) {
+        for (const char* name : {"Plain", "Bouncy"}) {
+            auto& b = ball(s, name, {name[0] == 'P' ? -3.0f : 3.0f, 2, 0});
+            b.getComponent<ContactRecorder>()->setEnabled(false);
+        }
+        block(s, "Floor", {0, -0.5f, 0}, {20, 1, 4}, false);
+        s.find("Bouncy")->getComponent<rt::Collider>()->setMaterial(
+            {.bounciness = 1.0f, .bounceCombine = rt::Combine::Maximum});
+    });
+    float highest = 0.0f, plainHighest = 0.0f;
+    bool fell = false;
+    for (int i = 0; i < 100; ++i) {
+        steps(1);
+        const float y = obj("Bouncy").transform().position.y;
+        fell = fell || y < 1.0f;
+        if (fell) highest = std::max(highest, y);
+        if (i > 50) plainHighest = std::max(plainHighest, obj("Plain").transform().position.y);
+    }
+    EXPECT_GT(highest, 1.5f);  // back up near where it fell from
+    EXPECT_LT(plainHighest, 0.55f);
+
+    auto& col = *obj("Bouncy").getComponent<rt::Collider>();
+    col.removeMaterial();
+    EXPECT_FALSE(col.material().has_value());
+    EXPECT_FLOAT_EQ(col.surface().bounciness, 0.0f);
+    EXPECT_THROW(col.setMaterial({.bounciness = 2.0f}), std::invalid_argument);
+    steps(150);
+    EXPECT_NEAR(obj("Bouncy").transform().position.y, 0.5f, 0.05f);
+}
+
+TEST_F(BodiesTest, ASphereOverlapFindsEveryColliderItTouches) {
+    load([](rt::Scene& s) {
+        block(s, "Near", {1, 0, 0}, {1, 1, 1}, false);
+        block(s, "Trigger", {-1, 0, 0}, {1, 1, 1}, true);
+        block(s, "Far", {5, 0, 0}, {1, 1, 1}, false);
+        block(s, "Off", {0, 1, 0}, {1, 1, 1}, false).setActive(false);
+        ball(s, "Body", {0, -1.2f, 0}, {.useGravity = false});
+    });
+    frames(1);
+    auto names = [](const std::vector<rt::Collider*>& cs) {
+        std::vector<std::string> out;
+        for (auto* c : cs) out.push_back(c->gameObject().name());
+        return out;
+    };
+    EXPECT_EQ(names(physics.overlapSphere({0, 0, 0}, 0.6f)), (std::vector<std::string>{"Near", "Trigger"}));
+    EXPECT_EQ(names(physics.overlapSphere({0, 0, 0}, 0.6f, false)), (std::vector<std::string>{"Near"}));
+    EXPECT_EQ(names(physics.overlapSphere({0, 0, 0}, 1.0f, false)),
+              (std::vector<std::string>{"Near", "Body"}));
+    // Code moved it since the last step: the query sees where it is now.
+    obj("Far").transform().position = {0, 0, 1};
+    EXPECT_EQ(names(physics.overlapSphere({0, 0, 0}, 0.6f, false)),
+              (std::vector<std::string>{"Near", "Far"}));
+    EXPECT_TRUE(physics.overlapSphere({20, 0, 0}, 0.5f).empty());
+    EXPECT_TRUE(physics.overlapSphere({0, 0, 0}, -1.0f).empty());
+}
+
+TEST_F(BodiesTest, ABodyTakesTheFirstSolidColliderAndLosesItWhenItGoes) {
+    load([](rt::Scene& s) {
+        auto& o = s.createObject("B");
+        o.addComponent<rt::SphereCollider>().setTrigger(true);
+        o.addComponent<rt::BoxCollider>();
+        o.addComponent<rt::SphereCollider>();
+        o.addComponent<rt::Rigidbody>(rt::RigidbodyDef{.useGravity = false});
+    });
+    frames(1);
+    auto& rb = comp<rt::Rigidbody>("B");
+    ASSERT_NE(rb.shapeCollider(), nullptr);
+    EXPECT_EQ(rb.shapeCollider(), obj("B").getComponent<rt::BoxCollider>());
+    rb.setVelocity({0, 1, 0});
+    obj("B").getComponent<rt::BoxCollider>()->setEnabled(false);
+    EXPECT_EQ(rb.shapeCollider(), obj("B").components()[2].get());
+    EXPECT_EQ(rb.velocity(), glm::vec3(0, 1, 0));
+    rb.setKinematic(true);
+    EXPECT_EQ(rb.shapeCollider(), nullptr);
+    steps(10);
+    EXPECT_EQ(obj("B").transform().position, glm::vec3(0));
+    rb.setKinematic(false);
+    obj("B").getComponent<rt::SphereCollider>()->setEnabled(false);
+    obj("B").components()[2]->setEnabled(false);
+    EXPECT_EQ(rb.shapeCollider(), nullptr);  // no solid collider left: a body that meets nothing
+    steps(10);
+    EXPECT_NEAR(obj("B").transform().position.y, 0.2f, 1e-4f);
+    EXPECT_EQ(physics.bodyCount(), 1u);
+    obj("B").setActive(false);
+    EXPECT_EQ(physics.bodyCount(), 0u);
+    EXPECT_THROW(rt::Rigidbody(rt::RigidbodyDef{.mass = 0}), std::invalid_argument);
+}
+
+}  // namespace
