@@ -99,7 +99,10 @@ InterfazTienda Constructor::construir() {
     auto& panel = *menu_.interfazMenuTienda;
     // The panel itself is clear, so the 3D preview shows through its left part; the cards and the
     // sections carry their own backgrounds. It still takes presses, as the panel always did.
-    if (auto* fondo = panel.getComponent<rt::Image>()) fondo->color.a = 0.0f;
+    if (auto* fondo = panel.getComponent<rt::Image>()) {
+        fondo->color.a = 0.0f;
+        fondo->raycastTarget = false;  // and lets the pointer through to the preview behind it
+    }
 
     // The controllers live inside the panel: they run only while the shop is open, which keeps the
     // food menu's own browsing free while the shop is closed.

@@ -346,6 +346,66 @@ void plop(Mix& m) {
     m.note(n);
 }
 
+// A coin: two quick bell notes up a fourth.
+void coin(Mix& m) {
+    for (int i = 0; i < 2; ++i) {
+        Note n;
+        n.start = 0.07 * i;
+        n.length = m.seconds() - n.start;
+        n.hz = midiHz(i == 0 ? 83 : 88);  // B5, E6
+        n.amp = 0.24f;
+        n.decay = 0.16f;
+        n.wave = Wave::Bell;
+        m.note(n);
+    }
+}
+
+// A sparkle of rising bell notes, more of them the bigger the reward.
+void sparkle(Mix& m, int size) {
+    static const std::array<double, 8> scale = {76, 79, 83, 84, 88, 91, 95, 96};
+    const int count = std::clamp(2 + size * 2, 2, static_cast<int>(scale.size()));
+    const double step = std::min(0.07, m.seconds() * 0.6 / count);
+    for (int i = 0; i < count; ++i) {
+        Note n;
+        n.start = step * i;
+        n.length = m.seconds() - n.start;
+        n.hz = midiHz(scale[static_cast<std::size_t>(i)]);
+        n.amp = 0.18f;
+        n.decay = 0.2f;
+        n.wave = Wave::Bell;
+        n.pan = -0.4f + 0.8f * static_cast<float>(i) / static_cast<float>(count);
+        m.note(n);
+    }
+}
+
+// A jump: a short springy glide upwards.
+void hop(Mix& m) {
+    Note n;
+    n.length = m.seconds();
+    n.hz = 300.0;
+    n.hzEnd = 760.0;
+    n.glide = m.seconds() * 0.6;
+    n.amp = 0.34f;
+    n.attack = 0.004f;
+    n.decay = static_cast<float>(m.seconds() * 0.5);
+    n.wave = Wave::Triangle;
+    m.note(n);
+}
+
+// An impact: a low thud under a burst of noise.
+void crash(Mix& m) {
+    Note n;
+    n.length = m.seconds();
+    n.hz = 160.0;
+    n.hzEnd = 40.0;
+    n.glide = 0.08;
+    n.amp = 0.9f;
+    n.attack = 0.002f;
+    n.decay = 0.18f;
+    m.note(n);
+    m.noise(0.0, m.seconds() * 0.8, 0.5f, static_cast<float>(m.seconds() * 0.35), 0.6f, 0.0f, 23);
+}
+
 // The pet's voice: short sung syllables, each a glide from one pitch to another, placed in
 // fractions of the clip so they fill whatever length it has.
 struct Syllable {
@@ -436,9 +496,10 @@ void chirp(Mix& m, std::string_view name) {
 
 // The home tune: sixteen bars (or as many whole four-bar phrases as fit at about 120 beats a
 // minute) of melody over C - Am - F - G, with a pad, a bass and soft drums, mixed round the loop.
-void tune(Mix& m) {
+// The minigame tune is the same song, a fourth higher and faster, opening on its second phrase.
+void tune(Mix& m, int transpose = 0, double bpm = 120.0) {
     const double seconds = m.seconds();
-    const int phrases = std::max(1, static_cast<int>(std::lround(seconds * 120.0 / 60.0 / 16.0)));
+    const int phrases = std::max(1, static_cast<int>(std::lround(seconds * bpm / 60.0 / 16.0)));
     const int bars = phrases * 4;
     const double beat = seconds / (bars * 4.0);
     const double eighth = beat * 0.5;
@@ -464,11 +525,12 @@ void tune(Mix& m) {
 
     for (int p = 0; p < phrases; ++p) {
         const double phraseStart = p * 16.0 * beat;
-        for (const MelodyNote& mn : (p % 2 == 0) ? phraseA : phraseB) {
+        const bool first = (p % 2 == 0) == (transpose == 0);
+        for (const MelodyNote& mn : first ? phraseA : phraseB) {
             Note n;
             n.start = phraseStart + mn.at * eighth;
             n.length = mn.length * eighth + 0.45;
-            n.hz = midiHz(mn.midi);
+            n.hz = midiHz(mn.midi + transpose);
             n.amp = 0.15f;
             n.attack = 0.006f;
             n.decay = 0.42f;
@@ -492,7 +554,7 @@ void tune(Mix& m) {
             Note n;
             n.start = barStart;
             n.length = 4.0 * beat + 0.25;
-            n.hz = midiHz(c.pad[k]);
+            n.hz = midiHz(c.pad[k] + transpose);
             n.amp = 0.045f;
             n.attack = 0.12f;
             n.release = 0.3f;
@@ -507,7 +569,7 @@ void tune(Mix& m) {
                 Note n;
                 n.start = t;
                 n.length = (e % 4 == 0 ? 2.5 : 1.0) * eighth + 0.1;
-                n.hz = midiHz(c.root + (e % 4 == 0 ? 0 : 12));
+                n.hz = midiHz(c.root + transpose + (e % 4 == 0 ? 0 : 12));
                 n.amp = e % 4 == 0 ? 0.32f : 0.16f;
                 n.attack = 0.008f;
                 n.decay = 0.3f;
@@ -554,7 +616,9 @@ bool Synth::knows(std::string_view recipe) {
     if (kind == "chime") return arg == "up" || arg == "down";
     if (kind == "plop") return arg.empty();
     if (kind == "chirp") return !arg.empty();
-    if (kind == "tune") return arg == "home";
+    if (kind == "tune") return arg == "home" || arg == "juego1";
+    if (kind == "coin" || kind == "hop" || kind == "crash") return arg.empty();
+    if (kind == "sparkle") return number(arg) && *number(arg) >= 1.0 && *number(arg) <= 3.0;
     return false;
 }
 
@@ -587,7 +651,18 @@ Pcm Synth::make(std::string_view recipe, double seconds) const {
     } else if (kind == "chirp") {
         chirp(m, arg);
     } else if (kind == "tune") {
-        tune(m);
+        if (arg == "juego1")
+            tune(m, 5, 150.0);
+        else
+            tune(m);
+    } else if (kind == "coin") {
+        coin(m);
+    } else if (kind == "sparkle") {
+        sparkle(m, static_cast<int>(*number(arg)));
+    } else if (kind == "hop") {
+        hop(m);
+    } else if (kind == "crash") {
+        crash(m);
     }
     return m.finish(def_.volume, !loop);
 }

@@ -429,6 +429,8 @@ std::vector<Collider*> Physics::overlapSphere(const glm::vec3& center, float rad
 void Physics::deliverPointer() {
     if (input_.buttonPressed()) {
         pressed_ = nullptr;
+        // A press the interface took (a button over the world) does not reach the objects behind it.
+        if (input_.pointerOverUI()) return;
         const Scene& scene = engine_.activeScene() ? *engine_.activeScene() : engine_.persistentScene();
         const Camera* camera = Camera::main(scene);
         if (!camera) return;

@@ -114,6 +114,18 @@ TEST_F(TouchTest, AMovingFingerStrokesAndClosesStrikesWithEmulationOrARealTouch)
     }
 }
 
+TEST_F(TouchTest, AnInterfacePictureOverThePetTakesThePress) {
+    rest();
+    auto& cover = obj("Canvas").addChild("Cubierta");
+    cover.addComponent<rt::RectUI>(rt::RectUI::stretch());
+    cover.addComponent<rt::Image>().color = {1, 1, 1, 0.5f};
+    tapPet(2);
+    EXPECT_EQ(strikes(), 0u);
+    cover.getComponent<rt::Image>()->raycastTarget = false;  // a picture that lets the pointer through
+    tapPet(2);
+    EXPECT_EQ(strikes(), 1u);
+}
+
 TEST_F(TouchTest, WithoutTouchEmulationAMouseNeverStrokesButStillStrikes) {
     input().setTouchEmulation(false);
     rest();

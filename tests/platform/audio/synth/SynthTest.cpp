@@ -19,13 +19,22 @@ struct ClipCase {
     double seconds;
 };
 
-// Every clip of the home scene's sound board.
+// Every clip of the home scene's and the minigames' sound boards.
+void collect(const nlohmann::json& j, const std::string& prefix, std::vector<ClipCase>& out) {
+    for (const auto& [name, v] : j.items()) {
+        if (!v.is_object()) continue;
+        if (v.contains("recipe"))
+            out.push_back({prefix + name, v["recipe"].get<std::string>(), v["seconds"].get<double>()});
+        else
+            collect(v, prefix + name + "_", out);
+    }
+}
 std::vector<ClipCase> homeClips() {
-    std::ifstream in(std::string(ZIBU_CONTENT_DIR) + "/sonidos_principal.json");
-    const auto j = nlohmann::json::parse(in);
     std::vector<ClipCase> out;
-    for (const auto& [name, v] : j.items())
-        if (v.is_object()) out.push_back({name, v["recipe"].get<std::string>(), v["seconds"].get<double>()});
+    for (const char* board : {"principal", "juegos"}) {
+        std::ifstream in(std::string(ZIBU_CONTENT_DIR) + "/sonidos_" + board + ".json");
+        collect(nlohmann::json::parse(in), std::string(board) + "_", out);
+    }
     return out;
 }
 
@@ -89,18 +98,20 @@ TEST(Synth, AnUnknownRecipeMakesTheSoftDefaultBlip) {
 class TuneLengths : public ::testing::TestWithParam<double> {};
 
 TEST_P(TuneLengths, LoopWithoutASeam) {
-    const rt::Pcm tune = rt::Synth().make("tune:home", GetParam());
-    ASSERT_TRUE(rt::Synth::loops("tune:home"));
-    ASSERT_EQ(tune.frames(), static_cast<std::size_t>(std::lround(GetParam() * 44100.0)));
-    const std::size_t last = tune.samples.size() - 2;
-    for (int ch = 0; ch < 2; ++ch) {
-        const int seam = std::abs(tune.samples[last + static_cast<std::size_t>(ch)] -
-                                  tune.samples[static_cast<std::size_t>(ch)]);
-        // Going from the last sample round to the first is a step like any other in the tune.
-        EXPECT_LE(seam, largestStep(tune, ch)) << "channel " << ch;
-        EXPECT_LT(seam, 1500) << "channel " << ch;
+    for (const char* recipe : {"tune:home", "tune:juego1"}) {
+        const rt::Pcm tune = rt::Synth().make(recipe, GetParam());
+        ASSERT_TRUE(rt::Synth::loops(recipe));
+        ASSERT_EQ(tune.frames(), static_cast<std::size_t>(std::lround(GetParam() * 44100.0)));
+        const std::size_t last = tune.samples.size() - 2;
+        for (int ch = 0; ch < 2; ++ch) {
+            const int seam = std::abs(tune.samples[last + static_cast<std::size_t>(ch)] -
+                                      tune.samples[static_cast<std::size_t>(ch)]);
+            // Going from the last sample round to the first is a step like any other in the tune.
+            EXPECT_LE(seam, largestStep(tune, ch)) << "channel " << ch;
+            EXPECT_LT(seam, 1500) << "channel " << ch;
+        }
+        EXPECT_GT(peak(tune), 8000);
     }
-    EXPECT_GT(peak(tune), 8000);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seconds, TuneLengths, ::testing::Values(32.0, 10.0, 7.3));
