@@ -197,3 +197,14 @@ TEST_P(ScriptedFeeding, ADragOfAFoodOntoThePetFeedsItByMouseOrByFinger) {
 
 INSTANTIATE_TEST_SUITE_P(App, ScriptedFeeding, ::testing::Bool(),
                          [](const auto& i) { return std::string(i.param ? "Finger" : "Mouse"); });
+
+namespace {
+
+TEST_F(HeadlessRunTest, PlayOnTheIntroGoesHomeThroughTheTransition) {
+    ASSERT_FALSE(rt::writeFileAtomic(dir.path() / "s.json",
+                                     std::string_view(R"([{"t": 0.5, "click": "activarAutentificador"}])")));
+    auto d = run({"--seconds", "3", "--script", (dir.path() / "s.json").string()});
+    EXPECT_EQ(d["scene"], "Principal");
+}
+
+}  // namespace
