@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/ClavesAjustes.hpp"
+#include "home/ConstructorUI.hpp"
 
 namespace zibu {
 
@@ -56,6 +57,33 @@ void ControladorSonidoMaster::ControlVolumenUI() {
 }
 void ControladorSonidoMaster::ControlVolumenVoces() {
     aplicar(sliderVoces, "voces", claves::kVolumenVoces);
+}
+
+void construirVolumenes(ConstructorUI& ui, rt::SceneObject& padre, ControladorSonidoMaster& master, float y,
+                        float paso, float xEtiqueta, float xSlider, float ancho) {
+    struct Volumen {
+        const char* etiqueta;
+        const char* nombre;
+        rt::Slider** campo;
+        void (ControladorSonidoMaster::*op)();
+    } volumenes[] = {
+        {"etiquetaMusica", "sliderMusica", &master.sliderMusica,
+         &ControladorSonidoMaster::ControlVolumenMusica},
+        {"etiquetaSFX", "sliderSFX", &master.sliderSFX, &ControladorSonidoMaster::ControlVolumenSFX},
+        {"etiquetaUI", "sliderUI", &master.sliderUI, &ControladorSonidoMaster::ControlVolumenUI},
+        {"etiquetaVoces", "sliderVoces", &master.sliderVoces, &ControladorSonidoMaster::ControlVolumenVoces},
+    };
+    const glm::vec2 centro{0.5f, 0.5f};
+    for (auto& v : volumenes) {
+        ui.rotulo(padre, v.etiqueta, ConstructorUI::en(centro, {xEtiqueta, y}, {340, 80}), v.etiqueta);
+        // Just above 0, so the quietest level is -80 dB rather than minus infinity.
+        auto& s = ui.deslizador(padre, v.nombre, ConstructorUI::en(centro, {xSlider, y}, {ancho, 50}),
+                                0.0001f, 1.0f);
+        auto op = v.op;
+        s.onValueChanged.push_back([&master, op](float) { (master.*op)(); });
+        *v.campo = &s;
+        y -= paso;
+    }
 }
 
 }  // namespace zibu

@@ -31,4 +31,12 @@ class ControladorSonidoMaster : public rt::ComponentOf<ControladorSonidoMaster> 
     void aplicar(rt::Slider* slider, const char* parametro, const char* clave);
 };
 
+class ConstructorUI;
+
+// The four volume rows (caption and slider, named "sliderMusica" ...) under `padre`, bound to the
+// volume controller: rows from height `y` down by `paso`, captions at `xEtiqueta`, sliders centred at
+// `xSlider` and `ancho` wide (canvas units from the parent's centre).
+void construirVolumenes(ConstructorUI& ui, rt::SceneObject& padre, ControladorSonidoMaster& master, float y,
+                        float paso, float xEtiqueta, float xSlider, float ancho);
+
 }  // namespace zibu

@@ -204,29 +204,7 @@ void construirInterfazPrincipal(rt::Scene& escena, const json& textos) {
         &ui.etiqueta(opciones, "textoIdiomas", ConstructorUI::en(centro, {110, 170}, {320, 80}), "");
     ui.boton(opciones, "IdiomaSiguiente", ConstructorUI::en(centro, {340, 170}, {110, 100}),
              [&info] { info.IdiomaSiguiente(); });
-    struct Volumen {
-        const char* etiqueta;
-        const char* nombre;
-        rt::Slider** campo;
-        void (ControladorSonidoMaster::*op)();
-    } volumenes[] = {
-        {"etiquetaMusica", "sliderMusica", &master.sliderMusica,
-         &ControladorSonidoMaster::ControlVolumenMusica},
-        {"etiquetaSFX", "sliderSFX", &master.sliderSFX, &ControladorSonidoMaster::ControlVolumenSFX},
-        {"etiquetaUI", "sliderUI", &master.sliderUI, &ControladorSonidoMaster::ControlVolumenUI},
-        {"etiquetaVoces", "sliderVoces", &master.sliderVoces, &ControladorSonidoMaster::ControlVolumenVoces},
-    };
-    y = 50;
-    for (auto& v : volumenes) {
-        ui.rotulo(opciones, v.etiqueta, ConstructorUI::en(centro, {-450, y}, {340, 80}), v.etiqueta);
-        // Just above 0, so the quietest level is -80 dB rather than minus infinity.
-        auto& s =
-            ui.deslizador(opciones, v.nombre, ConstructorUI::en(centro, {150, y}, {700, 50}), 0.0001f, 1.0f);
-        auto op = v.op;
-        s.onValueChanged.push_back([&master, op](float) { (master.*op)(); });
-        *v.campo = &s;
-        y -= 95;
-    }
+    construirVolumenes(ui, opciones, master, 50, 95, -450, 150, 700);
     ui.boton(opciones, "resetear", ConstructorUI::en({0.5f, 0}, {0, 90}, {420, 110}),
              [&reset] { reset.resetear(); }, "resetear", {0.9f, 0.6f, 0.6f, 1});
     opciones.setActive(false);
@@ -283,9 +261,10 @@ void construirInterfazPrincipal(rt::Scene& escena, const json& textos) {
         ui.boton(modoFoto, "ModoFotoBotonCerrar", ConstructorUI::en({1, 1}, {-150, -90}, {240, 110}),
                  [&foto] { foto.ModoFotoBotonCerrar(); });
     salirFoto.addListener([&menu] { menu.BotonCerrarGeneral(); });
-    ui.boton(modoFoto, "GuardarFoto", ConstructorUI::en({0.5f, 0}, {0, 110}, {420, 130}), [&foto] { foto.GuardarFoto(); },
-             "GuardarFoto", {0.55f, 0.85f, 0.75f, 1});
-    foto.mensajeFoto = &ui.etiqueta(modoFoto, "mensajeFoto", ConstructorUI::en({0.5f, 0}, {0, 240}, {1700, 80}), "", 34);
+    ui.boton(modoFoto, "GuardarFoto", ConstructorUI::en({0.5f, 0}, {0, 110}, {420, 130}),
+             [&foto] { foto.GuardarFoto(); }, "GuardarFoto", {0.55f, 0.85f, 0.75f, 1});
+    foto.mensajeFoto =
+        &ui.etiqueta(modoFoto, "mensajeFoto", ConstructorUI::en({0.5f, 0}, {0, 240}, {1700, 80}), "", 34);
     foto.textoGuardada = textos.at("fotoGuardada").get<std::vector<std::string>>();
     foto.textoFallida = textos.at("fotoFallida").get<std::vector<std::string>>();
     modoFoto.setActive(false);

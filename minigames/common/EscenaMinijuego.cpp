@@ -231,27 +231,7 @@ PartesMinijuego construirMinijuego(rt::Scene& escena, int mapaJuego,
     ui.rotulo(opciones, "tituloOpciones", UI::en(arriba, {0, -80}, {800, 100}), "tituloOpciones", 64);
     auto& master = escena.createObject("ControladorSonidoMaster").addComponent<ControladorSonidoMaster>();
     master.audioMaster = &engine.subsystem<rt::AudioSystem>();
-    struct Volumen {
-        const char* etiqueta;
-        const char* nombre;
-        rt::Slider** campo;
-        void (ControladorSonidoMaster::*op)();
-    } volumenes[] = {
-        {"etiquetaMusica", "sliderMusica", &master.sliderMusica,
-         &ControladorSonidoMaster::ControlVolumenMusica},
-        {"etiquetaSFX", "sliderSFX", &master.sliderSFX, &ControladorSonidoMaster::ControlVolumenSFX},
-        {"etiquetaUI", "sliderUI", &master.sliderUI, &ControladorSonidoMaster::ControlVolumenUI},
-        {"etiquetaVoces", "sliderVoces", &master.sliderVoces, &ControladorSonidoMaster::ControlVolumenVoces},
-    };
-    float y = 170;
-    for (auto& v : volumenes) {
-        ui.rotulo(opciones, v.etiqueta, UI::en(centro, {-380, y}, {320, 80}), v.etiqueta);
-        auto& s = ui.deslizador(opciones, v.nombre, UI::en(centro, {150, y}, {600, 50}), 0.0001f, 1.0f);
-        auto op = v.op;
-        s.onValueChanged.push_back([&master, op](float) { (master.*op)(); });
-        *v.campo = &s;
-        y -= 100;
-    }
+    construirVolumenes(ui, opciones, master, 170, 100, -380, 150, 600);
     ui.boton(opciones, "CerrarOpciones", UI::en(abajo, {0, 100}, {420, 120}), [&m] { m.CerrarOpciones(); });
     opciones.setActive(false);
 
