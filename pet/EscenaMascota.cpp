@@ -43,26 +43,7 @@ rt::SceneObject& encontrar(rt::Scene& escena, const char* nombre) {
 // A thought bubble: a little cloud with its icon, and two puffs leading down to the pet.
 rt::SceneObject& burbuja(rt::SceneObject& zibu, const char* nombre, vec3 pos, const json& modelos) {
     auto& b = parte(zibu, nombre, pos);
-    json nube = json::array({
-        {{"name", "Nube"},
-         {"shape", "sphere"},
-         {"size", {0.8, 0.65, 0.3}},
-         {"color", "#ffffff"},
-         {"alpha", 0.92}},
-        {{"name", "Soplo1"},
-         {"shape", "sphere"},
-         {"size", {0.2, 0.2, 0.2}},
-         {"pos", {-0.3, -0.45, 0}},
-         {"color", "#ffffff"},
-         {"alpha", 0.92}},
-        {{"name", "Soplo2"},
-         {"shape", "sphere"},
-         {"size", {0.12, 0.12, 0.12}},
-         {"pos", {-0.45, -0.65, 0}},
-         {"color", "#ffffff"},
-         {"alpha", 0.92}},
-    });
-    construirPiezas(b, nube, nombre);
+    construirPiezas(b, modelos.at("nube"), nombre);
     auto& icono = parte(b, "Icono", {0, 0, 0.16f});
     construirPiezas(icono, modelos.at("burbujas").at(nombre), nombre);
     b.setActive(false);
