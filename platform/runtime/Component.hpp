@@ -3,6 +3,8 @@
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 #include "platform/time/Routine.hpp"
 
@@ -11,8 +13,34 @@ namespace zibu::rt {
 class Engine;
 class Scene;
 class SceneObject;
+class Component;
 struct Collider;
 struct PointerEvent;
+
+// Where a template's objects and components went in one copy of it. A link inside the template
+// (to one of its own objects or components) maps to the copy's; a link to anything outside it, or a
+// null one, stays as it is.
+class CopyMap {
+  public:
+    virtual ~CopyMap() = default;
+    virtual SceneObject* object(const SceneObject* original) const = 0;
+    virtual Component* component(const Component* original) const = 0;
+
+    SceneObject* operator()(SceneObject* p) const { return object(p); }
+    template <class T>
+    requires std::is_base_of_v<Component, T> T* operator()(T* p) const {
+        return static_cast<T*>(component(p));
+    }
+    // Every link of a field in place: `m.relink(asteroide); m.relink(partes);`.
+    template <class T>
+    void relink(T*& p) const {
+        p = (*this)(p);
+    }
+    template <class T>
+    void relink(std::vector<T*>& ps) const {
+        for (auto& p : ps) relink(p);
+    }
+};
 
 // Base of every game component. The hooks have empty defaults; the runtime calls them in this
 // order: creation (once, when the object is first active), enable, start (once, before its first
@@ -38,8 +66,12 @@ class Component {
     virtual void onPointerDrag(const PointerEvent&) {}
     virtual void onPointerUp(const PointerEvent&) {}
 
-    // A copy for template instantiation; see RT_COMPONENT below.
+    // A copy for template instantiation; see ComponentOf below.
     virtual std::unique_ptr<Component> clone() const = 0;
+    // Called on each component of a fresh copy of a template, after the whole copy exists and before
+    // any of its hooks run: a component that links objects or components of its own template points
+    // its copy at the copy's (`m.relink(field)` for each such field).
+    virtual void relinkCopy(const CopyMap&) {}
     // The class name, for logs and the dump.
     virtual const char* typeName() const = 0;
     // Extra state for the automation dump (texts of labels, fill of images...).

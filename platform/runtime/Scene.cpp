@@ -40,8 +40,24 @@ SceneObject& Scene::createObject(std::string name, SceneObject* parent) {
     return ref;
 }
 
-std::unique_ptr<SceneObject> Scene::cloneObject(const SceneObject& templ, SceneObject* parent) {
+// The originals of one copy and what they became.
+class Scene::Copy : public CopyMap {
+  public:
+    SceneObject* object(const SceneObject* original) const override {
+        auto it = objects.find(original);
+        return it == objects.end() ? const_cast<SceneObject*>(original) : it->second;
+    }
+    Component* component(const Component* original) const override {
+        auto it = components.find(original);
+        return it == components.end() ? const_cast<Component*>(original) : it->second;
+    }
+    std::unordered_map<const SceneObject*, SceneObject*> objects;
+    std::unordered_map<const Component*, Component*> components;
+};
+
+std::unique_ptr<SceneObject> Scene::cloneObject(const SceneObject& templ, SceneObject* parent, Copy& map) {
     auto obj = std::make_unique<SceneObject>(*this, templ.name_);
+    map.objects[&templ] = obj.get();
     obj->tag_ = templ.tag_;
     obj->active_ = templ.active_;
     obj->transform_ = templ.transform_;
@@ -50,14 +66,17 @@ std::unique_ptr<SceneObject> Scene::cloneObject(const SceneObject& templ, SceneO
         auto copy = c->clone();
         copy->object_ = obj.get();
         copy->awoken_ = copy->started_ = copy->startQueued_ = false;
+        map.components[c.get()] = copy.get();
         obj->components_.push_back(std::move(copy));
     }
-    for (auto& ch : templ.children_) obj->children_.push_back(cloneObject(*ch, obj.get()));
+    for (auto& ch : templ.children_) obj->children_.push_back(cloneObject(*ch, obj.get(), map));
     return obj;
 }
 
 SceneObject& Scene::instantiate(const SceneObject& templ, SceneObject* parent) {
-    auto obj = cloneObject(templ, parent);
+    Copy map;
+    auto obj = cloneObject(templ, parent, map);
+    for (auto& [original, copy] : map.components) copy->relinkCopy(map);
     SceneObject& ref = *obj;
     structureChanged();
     if (parent)

@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/runtime/SceneObject.hpp"
@@ -73,7 +74,8 @@ class Scene {
     friend class Component;
     void queueStart(Component& c);
     void forEachComponent(const std::function<void(Component&)>& fn);
-    std::unique_ptr<SceneObject> cloneObject(const SceneObject& templ, SceneObject* parent);
+    class Copy;
+    std::unique_ptr<SceneObject> cloneObject(const SceneObject& templ, SceneObject* parent, Copy& copy);
 
     Engine* engine_;
     std::string name_;
