@@ -1,5 +1,6 @@
 #include "app/EscenaPrincipal.hpp"
 
+#include "core/NombresEscenas.hpp"
 #include "home/EscenaPrincipal.hpp"
 #include "home/Escenario.hpp"
 #include "minigames/common/PanelJuegos.hpp"

@@ -6,8 +6,6 @@ class Engine;
 class Scene;
 }  // namespace rt
 
-inline constexpr const char* kEscenaPrincipal = "Principal";
-
 // The home scene, put together from the parts that each subsystem builds.
 void construirEscenaPrincipal(rt::Scene& escena);
 void registrarEscenaPrincipal(rt::Engine& engine);

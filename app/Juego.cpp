@@ -8,6 +8,7 @@
 #include "app/Escritorio.hpp"
 #include "app/Guion.hpp"
 #include "app/Volcado.hpp"
+#include "core/NombresEscenas.hpp"
 #include "minigames/game1/EscenaJuego1.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/runtime/Engine.hpp"
@@ -82,7 +83,8 @@ int ejecutar(const Opciones& o, rt::Log& log, const std::atomic<bool>* parar) {
         } else {
             // Real time, paced to the target frame rate (a window's vsync paces it already).
             const int fps = engine.targetFrameRate() > 0 ? engine.targetFrameRate() : 60;
-            if (!escritorio) std::this_thread::sleep_until(anterior + std::chrono::duration<double>(1.0 / fps));
+            if (!escritorio)
+                std::this_thread::sleep_until(anterior + std::chrono::duration<double>(1.0 / fps));
             const auto ahora = Reloj::now();
             engine.frame(std::chrono::duration<double>(ahora - anterior).count());
             anterior = ahora;

@@ -3,6 +3,7 @@
 #include "core/ControladorChZibu.hpp"
 #include "core/ControladorTiendaItems.hpp"
 #include "minigames/common/ControladorMenuJuego.hpp"
+#include "minigames/common/PoolObjetos.hpp"
 #include "platform/audio/Audio.hpp"
 #include "platform/runtime/Engine.hpp"
 #include "shop/ControladorEventos.hpp"
@@ -67,7 +68,18 @@ const TiendaItemsSeleccion* catalogoDe(const rt::Scene& escena) {
     return out;
 }
 
-json minijuego(const ControladorMenuJuego& m, double velocidadReloj) {
+// Every spawner's pool in scene order, hidden spawners too (an enemy ship waits hidden).
+json pools(const rt::Scene& escena) {
+    json out = json::array();
+    escena.forEachObject([&](rt::SceneObject& o) {
+        for (const auto& c : o.components())
+            if (const auto* p = dynamic_cast<const ConPool*>(c.get()))
+                for (const auto& e : p->estadoPools()) out.push_back(e);
+    });
+    return out;
+}
+
+json minijuego(const rt::Scene& escena, const ControladorMenuJuego& m, double velocidadReloj) {
     return {
         {"mapaJuego", m.mapaJuego},
         {"puntajeLocal", m.puntajeLocal},
@@ -77,6 +89,7 @@ json minijuego(const ControladorMenuJuego& m, double velocidadReloj) {
         {"gameplayActivo", m.gameplayActivo},
         {"perder", m.perder},
         {"timeScale", velocidadReloj},
+        {"pools", pools(escena)},
     };
 }
 
@@ -115,7 +128,7 @@ json volcado(rt::Engine& engine) {
     auto* t = escena ? escena->findFirst<ControladorTiendaItems>() : nullptr;
     d["inventory"] = t ? inventario(*t) : json(nullptr);
     auto* m = escena ? escena->findFirst<ControladorMenuJuego>() : nullptr;
-    d["minigame"] = m ? minijuego(*m, engine.clock().timeScale) : json(nullptr);
+    d["minigame"] = m ? minijuego(*escena, *m, engine.clock().timeScale) : json(nullptr);
     auto* eventos = escena ? escena->findFirst<ControladorEventos>() : nullptr;
     d["calendar"] = eventos ? calendario(*eventos) : json(nullptr);
     auto* catalogo = escena ? catalogoDe(*escena) : nullptr;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/Juego.hpp"
+#include "core/NombresEscenas.hpp"
 #include "platform/desktop/DesktopWindow.hpp"
 #include "platform/runtime/Engine.hpp"
 #include "tests/support/TempDir.hpp"
@@ -35,7 +36,7 @@ void BM_EscenaPrincipalDibujada(benchmark::State& state) {
     cfg.screenHeight = size.y;
     rt::Engine engine(cfg, log);
     app::registrarEscenas(engine);
-    engine.loadInitialScene("Principal");
+    engine.loadInitialScene(kEscenaPrincipal);
     std::vector<double> ms;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
@@ -43,7 +44,8 @@ void BM_EscenaPrincipalDibujada(benchmark::State& state) {
         window.render(engine);
         window.swap();
         benchmark::DoNotOptimize(window.lastFrame());
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
     std::sort(ms.begin(), ms.end());
     if (!ms.empty()) {

@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/Juego.hpp"
+#include "core/NombresEscenas.hpp"
 #include "platform/runtime/Engine.hpp"
 #include "tests/support/TempDir.hpp"
 
@@ -21,13 +22,12 @@ void BM_EscenaPrincipalUnaHora(benchmark::State& state) {
         cfg.contentFolder = ZIBU_CONTENT_DIR;
         rt::Engine engine(cfg, log);
         app::registrarEscenas(engine);
-        engine.loadInitialScene("Principal");
+        engine.loadInitialScene(kEscenaPrincipal);
         state.ResumeTiming();
         for (int i = 0; i < kFrames; ++i) engine.frame(1.0 / 60.0);
     }
-    state.counters["frames_per_second"] =
-        benchmark::Counter(static_cast<double>(kFrames) * static_cast<double>(state.iterations()),
-                           benchmark::Counter::kIsRate);
+    state.counters["frames_per_second"] = benchmark::Counter(
+        static_cast<double>(kFrames) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_EscenaPrincipalUnaHora)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/Juego.hpp"
+#include "core/NombresEscenas.hpp"
 #include "minigames/common/ControladorMenuJuego.hpp"
 #include "minigames/game1/ControladorGeneradorObstaculos1.hpp"
 #include "minigames/game1/GeneradorEdificios.hpp"
@@ -24,7 +25,7 @@ void BM_Juego1FotogramaPoolsLlenos(benchmark::State& state) {
     cfg.contentFolder = ZIBU_CONTENT_DIR;
     rt::Engine engine(cfg, log);
     app::registrarEscenas(engine);
-    engine.loadInitialScene("Juego_1");
+    engine.loadInitialScene(kEscenaJuego1);
     engine.frame(1.0 / 60.0);
     auto& ui = engine.subsystem<rt::UISystem>();
     ui.click(*ui.findControl("IniciarJuego"));

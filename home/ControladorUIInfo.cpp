@@ -4,9 +4,9 @@
 #include <cstdio>
 
 #include "core/ControladorChZibu.hpp"
-#include "home/ControladorSonidoPrincipal.hpp"
 #include "home/GiroMascota.hpp"
 #include "platform/runtime/Engine.hpp"
+#include "shared/ControladorSonidoPrincipal.hpp"
 
 namespace zibu {
 

@@ -1,9 +1,9 @@
 #include "home/ControladorUIResureccion.hpp"
 
 #include "core/ControladorChZibu.hpp"
-#include "home/ControladorSonidoPrincipal.hpp"
 #include "home/ControladorUIMenuPrincipal.hpp"
 #include "platform/runtime/Engine.hpp"
+#include "shared/ControladorSonidoPrincipal.hpp"
 
 namespace zibu {
 

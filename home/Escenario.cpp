@@ -3,11 +3,11 @@
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
 
-#include "home/ModeloZibu.hpp"
 #include "platform/render/Light.hpp"
 #include "platform/render/MeshRenderer.hpp"
 #include "platform/render/Sky.hpp"
 #include "platform/runtime/Engine.hpp"
+#include "shared/ModeloZibu.hpp"
 
 namespace zibu {
 

@@ -3,15 +3,15 @@
 #include <nlohmann/json.hpp>
 
 #include "core/ControladorResetearAjustes.hpp"
-#include "home/ConstructorUI.hpp"
 #include "home/ControladorModoFoto.hpp"
-#include "home/ControladorSonidoMaster.hpp"
-#include "home/ControladorSonidoPrincipal.hpp"
 #include "home/ControladorUIInfo.hpp"
 #include "home/ControladorUIMenuPrincipal.hpp"
 #include "home/ControladorUIResureccion.hpp"
 #include "platform/runtime/Engine.hpp"
 #include "platform/services/Content.hpp"
+#include "shared/ConstructorUI.hpp"
+#include "shared/ControladorSonidoMaster.hpp"
+#include "shared/ControladorSonidoPrincipal.hpp"
 
 namespace zibu {
 

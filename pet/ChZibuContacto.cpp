@@ -1,7 +1,6 @@
 #include "pet/ChZibuContacto.hpp"
 
 #include "core/ControladorChZibu.hpp"
-#include "home/ControladorSonidoPrincipal.hpp"
 #include "home/ControladorUIMenuPrincipal.hpp"
 #include "pet/ChZibuExpresiones.hpp"
 #include "platform/anim/Animator.hpp"
@@ -10,6 +9,7 @@
 #include "platform/physics/Collider.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/runtime/Engine.hpp"
+#include "shared/ControladorSonidoPrincipal.hpp"
 
 namespace zibu {
 

@@ -1,11 +1,11 @@
 #include "pet/ChZibuExpresiones.hpp"
 
 #include "core/ControladorChZibu.hpp"
-#include "home/ControladorSonidoPrincipal.hpp"
 #include "pet/ChZibuContacto.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/anim/ParticleEffect.hpp"
 #include "platform/runtime/Engine.hpp"
+#include "shared/ControladorSonidoPrincipal.hpp"
 
 namespace zibu {
 

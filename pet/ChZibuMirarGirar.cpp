@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "core/ControladorChZibu.hpp"
-#include "home/ControladorSonidoPrincipal.hpp"
 #include "pet/ChZibuContacto.hpp"
 #include "pet/ChZibuExpresiones.hpp"
 #include "pet/ControladorUIAlimentos.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/runtime/Engine.hpp"
+#include "shared/ControladorSonidoPrincipal.hpp"
 
 namespace zibu {
 

@@ -3,10 +3,10 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "core/ControladorTiendaItems.hpp"
-#include "home/ControladorSonidoPrincipal.hpp"
 #include "home/ControladorUIMenuPrincipal.hpp"
 #include "platform/runtime/Engine.hpp"
 #include "platform/ui/Widgets.hpp"
+#include "shared/ControladorSonidoPrincipal.hpp"
 #include "shop/InfoZibuAlimentos.hpp"
 
 namespace zibu {

@@ -3,9 +3,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 
-#include "home/ConstructorUI.hpp"
 #include "home/ControladorUIMenuPrincipal.hpp"
-#include "home/ModeloZibu.hpp"
 #include "pet/AjusteCamara.hpp"
 #include "pet/ChZibuContacto.hpp"
 #include "pet/ChZibuExpresiones.hpp"
@@ -19,6 +17,8 @@
 #include "platform/render/Camera.hpp"
 #include "platform/runtime/Engine.hpp"
 #include "platform/services/Content.hpp"
+#include "shared/ConstructorUI.hpp"
+#include "shared/ModeloZibu.hpp"
 
 namespace zibu {
 

@@ -2,7 +2,6 @@
 
 #include "core/ControladorChZibu.hpp"
 #include "core/ControladorTiendaItems.hpp"
-#include "home/ControladorSonidoPrincipal.hpp"
 #include "pet/ChZibuContacto.hpp"
 #include "pet/ChZibuExpresiones.hpp"
 #include "pet/ControladorUIAlimentos.hpp"
@@ -11,6 +10,7 @@
 #include "platform/physics/Collider.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/runtime/Engine.hpp"
+#include "shared/ControladorSonidoPrincipal.hpp"
 #include "shop/InfoZibuAlimentos.hpp"
 
 namespace zibu {

@@ -1,5 +1,6 @@
 #include "scenes/CargadorNivel.hpp"
 
+#include "core/NombresEscenas.hpp"
 #include "platform/runtime/Engine.hpp"
 
 namespace zibu {

@@ -10,9 +10,6 @@ class Engine;
 // Every ordinary change of scene: remembers the destination and goes through the transition scene.
 class CargadorNivel {
   public:
-    static inline const std::string kEscenaTransicion = "EscenaTransicion";
-    static inline const std::string kEscenaPrincipal = "Principal";
-
     // Survives scene changes: the last requested destination.
     static inline std::string seleccionNivel;
 

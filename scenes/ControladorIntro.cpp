@@ -2,6 +2,7 @@
 
 #include "core/AdministradorDatosJugador.hpp"
 #include "core/ControladorChZibu.hpp"
+#include "core/NombresEscenas.hpp"
 #include "platform/runtime/Engine.hpp"
 #include "scenes/CargadorNivel.hpp"
 
@@ -19,7 +20,7 @@ void ControladorIntro::CargarDatosZibu() {
 }
 
 void ControladorIntro::cargarNivel() {
-    CargadorNivel::CargarNivel(engine(), CargadorNivel::kEscenaPrincipal);
+    CargadorNivel::CargarNivel(engine(), kEscenaPrincipal);
 }
 
 void ControladorIntro::activarAutentificador() {
@@ -32,7 +33,7 @@ void ControladorIntro::despuesInicioSesion() {
 
 rt::Routine ControladorIntro::tiempoIntro() {
     co_await rt::WaitSeconds{tiempoEspera};
-    CargadorNivel::CargarNivel(engine(), CargadorNivel::kEscenaPrincipal);
+    CargadorNivel::CargarNivel(engine(), kEscenaPrincipal);
 }
 
 void ControladorIntro::cancelarInicioSesion() {

@@ -1,6 +1,7 @@
 #include "scenes/EscenasInicio.hpp"
 
 #include "core/ControladorChZibu.hpp"
+#include "core/NombresEscenas.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/Sky.hpp"
 #include "platform/runtime/Engine.hpp"
@@ -93,7 +94,7 @@ void construirTransicion(rt::Scene& escena) {
 
 void registrarEscenasInicio(rt::Engine& engine) {
     engine.registerScene(kEscenaIntro, construirIntro);
-    engine.registerScene(CargadorNivel::kEscenaTransicion, construirTransicion);
+    engine.registerScene(kEscenaTransicion, construirTransicion);
 }
 
 }  // namespace zibu

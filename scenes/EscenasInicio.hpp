@@ -6,8 +6,6 @@ class Engine;
 class Scene;
 }  // namespace rt
 
-inline constexpr const char* kEscenaIntro = "Intro";
-
 // The persistent controller, placed in every scene so that any first scene has it.
 void agregarControladorGeneral(rt::Scene& escena);
 // Registers the intro scene and the transition scene.

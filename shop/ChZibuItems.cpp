@@ -1,8 +1,8 @@
 #include "shop/ChZibuItems.hpp"
 
 #include "core/ControladorChZibu.hpp"
-#include "home/ModeloZibu.hpp"
 #include "platform/runtime/Engine.hpp"
+#include "shared/ModeloZibu.hpp"
 
 namespace zibu {
 

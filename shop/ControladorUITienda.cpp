@@ -4,9 +4,9 @@
 
 #include "core/ControladorChZibu.hpp"
 #include "core/ControladorTiendaItems.hpp"
-#include "home/ControladorSonidoPrincipal.hpp"
 #include "platform/runtime/Engine.hpp"
 #include "platform/ui/Widgets.hpp"
+#include "shared/ControladorSonidoPrincipal.hpp"
 #include "shop/ChZibuItems.hpp"
 #include "shop/InfoZibuAcc1.hpp"
 #include "shop/TiendaItemsSeleccion.hpp"

@@ -5,13 +5,13 @@
 #include <nlohmann/json.hpp>
 
 #include "home/ControladorUIMenuPrincipal.hpp"
-#include "home/ModeloZibu.hpp"
 #include "platform/physics/SphereCollider.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/MeshRenderer.hpp"
 #include "platform/runtime/Engine.hpp"
 #include "platform/services/Content.hpp"
 #include "platform/ui/UISystem.hpp"
+#include "shared/ModeloZibu.hpp"
 #include "shop/AjustesCalendario.hpp"
 #include "shop/CatalogoTienda.hpp"
 #include "shop/ChZibuItems.hpp"

@@ -2,12 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "home/ConstructorUI.hpp"
 #include "home/ControladorUIMenuPrincipal.hpp"
-#include "home/ModeloZibu.hpp"
-#include "home/TextoTraducido.hpp"
 #include "platform/runtime/Engine.hpp"
 #include "platform/services/Content.hpp"
+#include "shared/ConstructorUI.hpp"
+#include "shared/ModeloZibu.hpp"
+#include "shared/TextoTraducido.hpp"
 #include "shop/CatalogoTienda.hpp"
 #include "shop/ControladorUITienda.hpp"
 #include "shop/InfoZibuAcc1.hpp"

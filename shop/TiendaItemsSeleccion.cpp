@@ -2,10 +2,10 @@
 
 #include "core/ControladorChZibu.hpp"
 #include "core/ControladorTiendaItems.hpp"
-#include "home/ControladorSonidoPrincipal.hpp"
 #include "home/ControladorUIMenuPrincipal.hpp"
 #include "platform/runtime/Engine.hpp"
 #include "platform/ui/Widgets.hpp"
+#include "shared/ControladorSonidoPrincipal.hpp"
 #include "shop/ChZibuItems.hpp"
 #include "shop/ControladorUITienda.hpp"
 #include "shop/InfoZibuAcc1.hpp"

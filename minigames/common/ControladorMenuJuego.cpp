@@ -6,6 +6,7 @@
 
 #include "core/ClavesAjustes.hpp"
 #include "core/ControladorChZibu.hpp"
+#include "core/NombresEscenas.hpp"
 #include "minigames/common/ControladorSonidoMenuJuego.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/physics/Physics.hpp"
@@ -315,7 +316,7 @@ void ControladorMenuJuego::EscenaReiniciar() {
 
 void ControladorMenuJuego::EscenaPrincipal() {
     salir();
-    CargadorNivel::CargarNivel(engine(), CargadorNivel::kEscenaPrincipal);
+    CargadorNivel::CargarNivel(engine(), kEscenaPrincipal);
 }
 
 void ControladorMenuJuego::describe(nlohmann::json& out) const {

@@ -108,9 +108,6 @@ class ControladorMenuJuego : public rt::ComponentOf<ControladorMenuJuego> {
     // Seconds from the game-over screen to the moon-draw reveal; 0 below N1.
     static float EsperaLunas(std::int32_t s, const Niveles& n);
 
-    // "Juego_" and the map number, as the panel names the scenes.
-    static std::string NombreEscena(int mapa) { return "Juego_" + std::to_string(mapa); }
-
   private:
     rt::SceneObject* elemento(const std::vector<rt::SceneObject*>& lista, std::size_t i,
                               const char* nombre) const;

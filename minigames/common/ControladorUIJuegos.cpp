@@ -4,12 +4,13 @@
 
 #include "core/ClavesAjustes.hpp"
 #include "core/ControladorChZibu.hpp"
-#include "home/ControladorSonidoPrincipal.hpp"
+#include "core/NombresEscenas.hpp"
 #include "minigames/common/ControladorMenuJuego.hpp"
 #include "platform/runtime/Engine.hpp"
 #include "platform/runtime/SceneObject.hpp"
 #include "platform/ui/Widgets.hpp"
 #include "scenes/CargadorNivel.hpp"
+#include "shared/ControladorSonidoPrincipal.hpp"
 
 namespace zibu {
 
@@ -90,7 +91,7 @@ void ControladorUIJuegos::CambioPreviewMinijuego() {
 }
 
 bool ControladorUIJuegos::Disponible() const {
-    return engine().hasScene(ControladorMenuJuego::NombreEscena(numMapaJuego));
+    return engine().hasScene(escenaJuego(numMapaJuego));
 }
 
 void ControladorUIJuegos::SeleccionEscenaJuego() {
@@ -104,7 +105,7 @@ void ControladorUIJuegos::SeleccionEscenaJuego() {
         return fallar("la mascota no puede jugar");
     // A minigame still to come is refused like a tired pet, never sent to a scene that is not there.
     if (!Disponible()) return fallar("aun no esta disponible");
-    CargadorNivel::CargarNivel(engine(), ControladorMenuJuego::NombreEscena(numMapaJuego));
+    CargadorNivel::CargarNivel(engine(), escenaJuego(numMapaJuego));
 }
 
 }  // namespace zibu

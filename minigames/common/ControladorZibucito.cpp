@@ -1,5 +1,6 @@
 #include "minigames/common/ControladorZibucito.hpp"
 
+#include "core/Etiquetas.hpp"
 #include "minigames/common/ControladorGeneradorZiridezod.hpp"
 #include "minigames/common/ControladorMenuJuego.hpp"
 #include "platform/physics/Collider.hpp"
@@ -49,12 +50,12 @@ void ControladorZibucito::MoverZibucito() {
 
 void ControladorZibucito::onTriggerEnter(rt::Collider& otro) {
     const std::string& tag = otro.gameObject().tag();
-    if (tag == "Player") {
+    if (tag == etiquetas::kPlayer) {
         if (controladorMenuJuego) {
             controladorMenuJuego->anadirZibucito();
             controladorMenuJuego->anadirPuntaje();
         }
-    } else if (tag != "LimiteObstaculos") {
+    } else if (tag != etiquetas::kLimiteObstaculos) {
         return;
     }
     if (controladorGeneradorZiridezod) controladorGeneradorZiridezod->DesactivarGenerador();

@@ -1,10 +1,7 @@
 #include "minigames/common/EscenaMinijuego.hpp"
 
 #include "core/ControladorChZibu.hpp"
-#include "home/ConstructorUI.hpp"
-#include "home/ControladorSonidoMaster.hpp"
-#include "home/EscenaPrincipal.hpp"
-#include "home/ModeloZibu.hpp"
+#include "core/Etiquetas.hpp"
 #include "minigames/common/ControladorGeneradorZiridezod.hpp"
 #include "minigames/common/ControladorSonidoMenuJuego.hpp"
 #include "minigames/common/ControladorZibucito.hpp"
@@ -15,6 +12,10 @@
 #include "platform/services/Content.hpp"
 #include "platform/ui/UISystem.hpp"
 #include "scenes/EscenasInicio.hpp"
+#include "shared/ConstructorUI.hpp"
+#include "shared/ControladorSonidoMaster.hpp"
+#include "shared/ModeloZibu.hpp"
+#include "shared/NuevoJuego.hpp"
 
 namespace zibu {
 
@@ -129,7 +130,7 @@ void construirZibucito(rt::Scene& escena, const Contenido& c, PartesMinijuego& p
     g.activarEtiqueta = c.booleano("activarEtiqueta", true);
     g.parentesco = c.booleano("parentesco", false);
     g.rotacionLocal = c.booleano("rotacionLocal", true);
-    g.seleccionEtiqueta = c.texto("seleccionEtiqueta", "Puntaje");
+    g.seleccionEtiqueta = c.texto("seleccionEtiqueta", etiquetas::kPuntaje);
     g.tamano = c.real("tamano", 0.4f, 0.01f, 100.0f);
     g.posicionZibucito = c.vector3("posicionZibucito", {0, 0, 0});
     g.velocidadZibucito = c.real("velocidadZibucito", 1.0f, 0.0f, 100.0f);
@@ -140,7 +141,7 @@ void construirZibucito(rt::Scene& escena, const Contenido& c, PartesMinijuego& p
     g.zibucitoZ = eje == "z";
 
     auto& z = escena.createObject("Zibucito");
-    z.setTag("Zibucito");
+    z.setTag(etiquetas::kZibucito);
     z.addComponent<ControladorZibucito>();
     z.addComponent<rt::SphereCollider>(rt::SphereColliderDef{.radius = 1.0f}).setTrigger(true);
     // A small copy of the pet, centred on the collectible's place, turning on the spot.

@@ -1,11 +1,11 @@
 #include "minigames/common/PanelJuegos.hpp"
 
-#include "home/ConstructorUI.hpp"
 #include "minigames/common/Contenido.hpp"
 #include "minigames/common/ControladorUIJuegos.hpp"
 #include "minigames/common/EscenaMinijuego.hpp"
 #include "minigames/common/InfoZibuJuegos.hpp"
 #include "platform/runtime/Engine.hpp"
+#include "shared/ConstructorUI.hpp"
 
 namespace zibu {
 

@@ -1,5 +1,6 @@
 #include "minigames/common/PosicionSegunCamara.hpp"
 
+#include "minigames/common/EncuadreJuego.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/runtime/Engine.hpp"
 #include "platform/runtime/SceneObject.hpp"
@@ -25,7 +26,8 @@ void PosicionSegunCamara::update() {
     }
     const rt::Camera* camara = rt::Camera::main(scene());
     if (!camara) return;
-    gameObject().setWorldPosition(camara->screenToWorldPoint(x, y, distanciaCamara) + desplazamiento);
+    const float profundidad = distanciaCamara + (encuadre ? encuadre->distanciaExtra() : 0.0f);
+    gameObject().setWorldPosition(camara->screenToWorldPoint(x, y, profundidad) + desplazamiento);
 }
 
 }  // namespace zibu

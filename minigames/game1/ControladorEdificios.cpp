@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "core/Etiquetas.hpp"
 #include "minigames/game1/GeneradorEdificios.hpp"
 #include "platform/physics/Collider.hpp"
 #include "platform/render/MeshRenderer.hpp"
@@ -40,7 +41,7 @@ void ControladorEdificios::update() {
 }
 
 void ControladorEdificios::onTriggerEnter(rt::Collider& otro) {
-    if (otro.gameObject().tag() != "LimiteObstaculos") return;
+    if (otro.gameObject().tag() != etiquetas::kLimiteObstaculos) return;
     if (generadorEdificios)
         generadorEdificios->Devolver(gameObject());
     else

@@ -27,36 +27,34 @@ void ControladorGeneradorObstaculos1::update() {
         limiteAltura = n.limiteAltura;
         tiempoSpaw = n.tiempoSpaw;
     }
-    tiempoUltimoSpaw += static_cast<float>(engine().clock().deltaTime);
-    if (tiempoUltimoSpaw < tiempoSpaw || numObstaculos >= maxObstaculos) return;
-    instanciar();
+    if (pool().avanzar(static_cast<float>(engine().clock().deltaTime), tiempoSpaw)) instanciar();
 }
 
 void ControladorGeneradorObstaculos1::instanciar() {
     if (!plantillaObstaculos) return;
     const glm::vec3 aqui = gameObject().worldPosition();
-    if (listaObstaculos.empty()) {
-        auto& nuevo = scene().instantiate(*plantillaObstaculos);
-        ++copias_;
-        nuevo.transform().position = aqui;
-        nuevo.transform().rotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
-        nuevo.setActive(true);
-    } else {
-        rt::SceneObject* o = listaObstaculos.front();
-        listaObstaculos.pop_front();
+    PoolObjetos p = pool();
+    if (rt::SceneObject* o = p.tomar()) {
         const float altura = engine().random().range(-limiteAltura, limiteAltura);
         o->setWorldPosition(aqui + glm::vec3(0.0f, altura, 0.0f));
         o->setActive(true);
         o->setParent(&gameObject());
+    } else {
+        // A new copy comes at the spawner's own height.
+        auto& nuevo = p.copiar(scene(), *plantillaObstaculos);
+        nuevo.transform().position = aqui;
+        nuevo.transform().rotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+        nuevo.setActive(true);
     }
-    tiempoUltimoSpaw = 0.0f;
-    ++numObstaculos;
+    p.contar();
 }
 
 void ControladorGeneradorObstaculos1::Devolver(rt::SceneObject& obstaculo) {
-    obstaculo.setActive(false);
-    listaObstaculos.push_back(&obstaculo);
-    --numObstaculos;
+    pool().devolver(obstaculo);
+}
+
+std::vector<EstadoPool> ControladorGeneradorObstaculos1::estadoPools() const {
+    return {{"obstaculos", numObstaculos, listaObstaculos.size(), copias_, maxObstaculos}};
 }
 
 }  // namespace zibu

@@ -1,6 +1,7 @@
 #pragma once
 #include <deque>
 
+#include "minigames/common/PoolObjetos.hpp"
 #include "platform/runtime/Component.hpp"
 
 namespace zibu {
@@ -13,7 +14,8 @@ class ControladorGeneradorZiridezod;
 
 // Sends minigame 1's obstacles from the right out of a pool: faster, with a narrower spread of
 // heights, as the score rises. New copies are made only while no used one is free.
-class ControladorGeneradorObstaculos1 : public rt::ComponentOf<ControladorGeneradorObstaculos1> {
+class ControladorGeneradorObstaculos1 : public rt::ComponentOf<ControladorGeneradorObstaculos1>,
+                                        public ConPool {
   public:
     ZIBU_COMPONENT(ControladorGeneradorObstaculos1)
     static constexpr int kMaxObstaculos = 15;
@@ -47,8 +49,10 @@ class ControladorGeneradorObstaculos1 : public rt::ComponentOf<ControladorGenera
     void Devolver(rt::SceneObject& obstaculo);
 
     std::size_t copiasHechas() const { return copias_; }
+    std::vector<EstadoPool> estadoPools() const override;
 
   private:
+    PoolObjetos pool() { return {listaObstaculos, numObstaculos, maxObstaculos, tiempoUltimoSpaw, copias_}; }
     void instanciar();
     std::size_t copias_ = 0;
 };

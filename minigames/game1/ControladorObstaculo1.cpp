@@ -1,5 +1,6 @@
 #include "minigames/game1/ControladorObstaculo1.hpp"
 
+#include "core/Etiquetas.hpp"
 #include "minigames/common/ControladorMenuJuego.hpp"
 #include "minigames/game1/ControladorGeneradorObstaculos1.hpp"
 #include "platform/physics/Collider.hpp"
@@ -43,7 +44,7 @@ void ControladorObstaculo1::update() {
 }
 
 void ControladorObstaculo1::onTriggerEnter(rt::Collider& otro) {
-    if (otro.gameObject().tag() != "LimiteObstaculos") return;
+    if (otro.gameObject().tag() != etiquetas::kLimiteObstaculos) return;
     if (controladorGeneradorObstaculos1)
         controladorGeneradorObstaculos1->Devolver(gameObject());
     else

@@ -2,7 +2,8 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "home/ModeloZibu.hpp"
+#include "core/Etiquetas.hpp"
+#include "core/NombresEscenas.hpp"
 #include "minigames/common/Contenido.hpp"
 #include "minigames/common/ControladorCameraShake.hpp"
 #include "minigames/common/ControladorGeneradorZiridezod.hpp"
@@ -28,6 +29,7 @@
 #include "platform/render/ParticleRenderer.hpp"
 #include "platform/render/Sky.hpp"
 #include "platform/runtime/Engine.hpp"
+#include "shared/ModeloZibu.hpp"
 
 namespace zibu {
 
@@ -131,7 +133,7 @@ void construirCielo(rt::Scene& escena) {
 
 rt::SceneObject& construirEstrella(rt::Scene& escena, const Contenido& c) {
     auto& jugador = escena.createObject("Player");
-    jugador.setTag("Player");
+    jugador.setTag(etiquetas::kPlayer);
     jugador.transform().position = c.vector3("posicion", {-5, 0.8f, 0});
     const float radio = c.real("radio", 0.42f, 0.05f, 3.0f);
     jugador.addComponent<rt::SphereCollider>(rt::SphereColliderDef{.radius = radio});
@@ -206,14 +208,14 @@ rt::SceneObject& plantillaObstaculo(rt::Scene& escena, const Contenido& c) {
 
     // Its place is the middle of the gap, a score trigger that the player flies through.
     auto& o = escena.createObject("Obstaculo");
-    o.setTag("Puntaje");
+    o.setTag(etiquetas::kPuntaje);
     o.addComponent<rt::BoxCollider>(rt::BoxColliderDef{.size = {0.3f, hueco, 2.0f}}).setTrigger(true);
     o.addComponent<ControladorObstaculo1>();
     for (int lado : {1, -1}) {
         const float centro = static_cast<float>(lado) * (hueco + largo) * 0.5f;
         auto& col = malla(o, lado > 0 ? "Arriba" : "Abajo", {0, centro, 0},
                           rt::MeshDesc::roundedBox({ancho, largo, ancho}, 0.2f), columna);
-        col.setTag("ObstaculoPlayer");
+        col.setTag(etiquetas::kObstaculoPlayer);
         col.addComponent<rt::BoxCollider>(rt::BoxColliderDef{.size = {ancho, largo, ancho}});
         malla(col, "Tapa", {0, -static_cast<float>(lado) * (largo * 0.5f - 0.25f), 0},
               rt::MeshDesc::roundedBox({ancho + 0.45f, 0.5f, ancho + 0.45f}, 0.18f), tapa);
@@ -299,7 +301,7 @@ void construirEscenaJuego1(rt::Scene& escena) {
 
     // The floor is the lower limit; the sky above the screen's top edge the upper one.
     const float suelo = piso.real("altura", -4.0f, -50.0f, 50.0f);
-    auto& p = limite(escena, "Piso", "LimitePlayer", {80, 1, 10}, false);
+    auto& p = limite(escena, "Piso", etiquetas::kLimitePlayer, {80, 1, 10}, false);
     p.transform().position = {0, suelo - 0.5f, 0};
     rt::MeshRendererDef suelo3d;
     suelo3d.mesh = rt::MeshDesc::box({80, 1, 10});
@@ -311,16 +313,16 @@ void construirEscenaJuego1(rt::Scene& escena) {
     malla(calle, "Acera", {0, suelo - 0.05f, -9.0f}, rt::MeshDesc::box({120, 0.1f, 12}),
           materialDe("#e8dff5", "", 0.05f));
 
-    auto& techo = limite(escena, "Techo", "LimitePlayer", {80, 1, 10}, false);
+    auto& techo = limite(escena, "Techo", etiquetas::kLimitePlayer, {80, 1, 10}, false);
     fijar(techo, false, false, true, profundidad,
           juego.parte("techo").vector3("desplazamiento", {0, 0.9f, 0}));
 
     // Where the moving things are taken back: beyond the left edge, near and far.
     const vec3 fuera = juego.parte("limiteObstaculos").vector3("desplazamiento", {-3, 0, 0});
-    auto& cerca = limite(escena, "LimiteObstaculos", "LimiteObstaculos", {1, 40, 8}, true);
+    auto& cerca = limite(escena, "LimiteObstaculos", etiquetas::kLimiteObstaculos, {1, 40, 8}, true);
     fijar(cerca, true, false, false, profundidad, fuera);
     const float lejos = edif.real("distanciaCamara", 20.0f, 1.0f, 200.0f);
-    auto& atras = limite(escena, "LimiteObstaculosFondo", "LimiteObstaculos", {1, 40, 8}, true);
+    auto& atras = limite(escena, "LimiteObstaculosFondo", etiquetas::kLimiteObstaculos, {1, 40, 8}, true);
     fijar(atras, true, false, false, lejos, fuera);
 
     auto& gen = escena.createObject("ControladorGeneradorObstaculos1");

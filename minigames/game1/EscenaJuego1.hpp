@@ -1,5 +1,4 @@
 #pragma once
-#include <string>
 
 namespace zibu {
 
@@ -7,8 +6,6 @@ namespace rt {
 class Engine;
 class Scene;
 }  // namespace rt
-
-inline const std::string kEscenaJuego1 = "Juego_1";
 
 // Minigame 1's scene: the minigame's common parts, the camera, the star with its trail and burst, the
 // obstacles and buildings with their spawners, the scrolling floor, the limits and the sky, from

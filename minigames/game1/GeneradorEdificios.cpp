@@ -12,43 +12,40 @@ void GeneradorEdificios::start() {
 }
 
 void GeneradorEdificios::update() {
-    tiempoUltimoSpaw += static_cast<float>(engine().clock().deltaTime);
-    if (tiempoUltimoSpaw < tiempoSpaw || numEdificios >= maxObstaculos) return;
-    instanciar();
+    if (pool().avanzar(static_cast<float>(engine().clock().deltaTime), tiempoSpaw)) instanciar();
 }
 
 void GeneradorEdificios::instanciar() {
     const glm::vec3 aqui = gameObject().worldPosition();
-    rt::SceneObject* edificio = nullptr;
-    if (listaEdificios.empty()) {
+    PoolObjetos p = pool();
+    rt::SceneObject* edificio = p.tomar();
+    if (edificio) {
+        edificio->setWorldPosition(aqui);
+        edificio->setActive(true);
+        edificio->setParent(&gameObject());
+    } else {
         if (plantillaEdificios.empty()) return;
         const auto i = engine().random().rangeInt(0, static_cast<std::int32_t>(plantillaEdificios.size()));
         rt::SceneObject* plantilla = plantillaEdificios[static_cast<std::size_t>(i)];
         if (!plantilla) return;
-        edificio = &scene().instantiate(*plantilla);
-        ++copias_;
+        edificio = &p.copiar(scene(), *plantilla);
         edificio->transform().position = aqui;
         edificio->setActive(true);
-    } else {
-        edificio = listaEdificios.front();
-        listaEdificios.pop_front();
-        edificio->setWorldPosition(aqui);
-        edificio->setActive(true);
-        edificio->setParent(&gameObject());
     }
     // A half turn about the vertical: the fronts of the models face the camera.
     const glm::quat mundo = glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0));
     edificio->transform().rotation =
         edificio->parent() ? glm::normalize(glm::inverse(edificio->parent()->worldRotation()) * mundo)
                            : mundo;
-    tiempoUltimoSpaw = 0.0f;
-    ++numEdificios;
+    p.contar();
 }
 
 void GeneradorEdificios::Devolver(rt::SceneObject& edificio) {
-    edificio.setActive(false);
-    listaEdificios.push_back(&edificio);
-    --numEdificios;
+    pool().devolver(edificio);
+}
+
+std::vector<EstadoPool> GeneradorEdificios::estadoPools() const {
+    return {{"edificios", numEdificios, listaEdificios.size(), copias_, maxObstaculos}};
 }
 
 }  // namespace zibu

@@ -2,6 +2,7 @@
 #include <deque>
 #include <vector>
 
+#include "minigames/common/PoolObjetos.hpp"
 #include "platform/runtime/Component.hpp"
 
 namespace zibu {
@@ -12,7 +13,7 @@ class SceneObject;
 
 // Sends the city's buildings behind the obstacles out of a pool, one kind chosen at random for
 // each new copy, every second.
-class GeneradorEdificios : public rt::ComponentOf<GeneradorEdificios> {
+class GeneradorEdificios : public rt::ComponentOf<GeneradorEdificios>, public ConPool {
   public:
     ZIBU_COMPONENT(GeneradorEdificios)
     static constexpr int kMaxEdificios = 20;
@@ -33,8 +34,10 @@ class GeneradorEdificios : public rt::ComponentOf<GeneradorEdificios> {
     void Devolver(rt::SceneObject& edificio);
 
     std::size_t copiasHechas() const { return copias_; }
+    std::vector<EstadoPool> estadoPools() const override;
 
   private:
+    PoolObjetos pool() { return {listaEdificios, numEdificios, maxObstaculos, tiempoUltimoSpaw, copias_}; }
     void instanciar();
     std::size_t copias_ = 0;
 };

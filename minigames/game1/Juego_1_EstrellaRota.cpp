@@ -2,6 +2,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "core/Etiquetas.hpp"
 #include "platform/physics/Rigidbody.hpp"
 #include "platform/runtime/Engine.hpp"
 #include "platform/runtime/SceneObject.hpp"
@@ -9,7 +10,7 @@
 namespace zibu {
 
 void Juego_1_EstrellaRota::start() {
-    PlayerZibu = scene().findFirstWithTag("Player");
+    PlayerZibu = scene().findFirstWithTag(etiquetas::kPlayer);
     if (PlayerZibu) gameObject().setWorldPosition(PlayerZibu->worldPosition() - glm::vec3(0.0f, 0.35f, 0.0f));
     auto& azar = engine().random();
     if (auto* rb = gameObject().getComponent<rt::Rigidbody>()) {

@@ -2,6 +2,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "core/Etiquetas.hpp"
 #include "minigames/common/ControladorMenuJuego.hpp"
 #include "minigames/game1/ControladorSonidoJuego1.hpp"
 #include "platform/input/Input.hpp"
@@ -55,7 +56,7 @@ void Player_juego_1::update() {
 
 void Player_juego_1::onCollisionEnter(rt::Collider& otro) {
     const std::string& tag = otro.gameObject().tag();
-    if (tag != "ObstaculoPlayer" && tag != "LimitePlayer") return;
+    if (tag != etiquetas::kObstaculoPlayer && tag != etiquetas::kLimitePlayer) return;
     if (!jugando()) return;
     if (estrellaEstela) estrellaEstela->setActive(false);
     if (estrellaExplosion) {
@@ -72,7 +73,8 @@ void Player_juego_1::onCollisionEnter(rt::Collider& otro) {
 }
 
 void Player_juego_1::onTriggerEnter(rt::Collider& otro) {
-    if (otro.gameObject().tag() == "Puntaje" && controladorMenuJuego) controladorMenuJuego->anadirPuntaje();
+    if (otro.gameObject().tag() == etiquetas::kPuntaje && controladorMenuJuego)
+        controladorMenuJuego->anadirPuntaje();
 }
 
 }  // namespace zibu

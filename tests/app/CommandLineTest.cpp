@@ -2,18 +2,20 @@
 
 #include "app/Guion.hpp"
 #include "app/Opciones.hpp"
+#include "core/NombresEscenas.hpp"
 
 using namespace zibu::app;
+using zibu::kEscenaPrincipal;
 
 namespace {
 
 TEST(OptionsTest, GoodCommandLines) {
-    auto r = leerOpciones({"--headless", "--scene", "Principal", "--seed", "7", "--seconds", "2100",
+    auto r = leerOpciones({"--headless", "--scene", kEscenaPrincipal, "--seed", "7", "--seconds", "2100",
                            "--frames", "10", "--data-dir", "/tmp/d", "--dump", "o.json", "--size", "800x600",
                            "--script", "s.json"});
     ASSERT_EQ(r.error, "");
     EXPECT_TRUE(r.opciones.headless);
-    EXPECT_EQ(r.opciones.scene, "Principal");
+    EXPECT_EQ(r.opciones.scene, kEscenaPrincipal);
     EXPECT_EQ(r.opciones.seed, 7u);
     EXPECT_DOUBLE_EQ(*r.opciones.seconds, 2100.0);
     EXPECT_EQ(*r.opciones.frames, 10);

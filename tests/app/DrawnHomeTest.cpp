@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <set>
 #include <fstream>
+#include <set>
 
 #include "app/EscenaPrincipal.hpp"
 #include "app/Guion.hpp"
 #include "app/Juego.hpp"
+#include "core/NombresEscenas.hpp"
 #include "platform/desktop/DesktopWindow.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/services/Log.hpp"
@@ -20,7 +21,7 @@ namespace {
 
 // The home scene drawn offscreen (Mesa's software renderer), as CI takes its pictures.
 class DrawnHomeTest : public test::EngineFixture {
-protected:
+  protected:
     static void SetUpTestSuite() {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -31,7 +32,9 @@ float hue(glm::u8vec4 c) {
     const float r = c.r / 255.0f, g = c.g / 255.0f, b = c.b / 255.0f;
     const float mx = std::max({r, g, b}), mn = std::min({r, g, b});
     if (mx - mn < 1e-3f) return -1.0f;
-    float h = mx == r ? (g - b) / (mx - mn) : mx == g ? 2.0f + (b - r) / (mx - mn) : 4.0f + (r - g) / (mx - mn);
+    float h = mx == r   ? (g - b) / (mx - mn)
+              : mx == g ? 2.0f + (b - r) / (mx - mn)
+                        : 4.0f + (r - g) / (mx - mn);
     h *= 60.0f;
     return h < 0 ? h + 360.0f : h;
 }
@@ -43,7 +46,7 @@ TEST_F(DrawnHomeTest, ThePetAndTheMenuButtonsAreDrawn) {
     const auto size = window.drawableSize();
     engine->setScreenSize(size.x, size.y);
     registrarEscenaPrincipal(*engine);
-    ASSERT_TRUE(engine->loadInitialScene("Principal"));
+    ASSERT_TRUE(engine->loadInitialScene(kEscenaPrincipal));
     for (int i = 0; i < 5; ++i) {
         engine->frame(kFrame);
         window.render(*engine);
@@ -65,7 +68,8 @@ TEST_F(DrawnHomeTest, ThePetAndTheMenuButtonsAreDrawn) {
     // Sample the side of the body, beside the lighter face.
     auto* cam = rt::Camera::main(*engine->activeScene());
     ASSERT_NE(cam, nullptr);
-    const glm::vec3 side = engine->activeScene()->find("Cuerpo")->worldPosition() + glm::vec3(0.7f, 0.1f, 0.3f);
+    const glm::vec3 side =
+        engine->activeScene()->find("Cuerpo")->worldPosition() + glm::vec3(0.7f, 0.1f, 0.3f);
     const glm::vec3 p = cam->worldToScreenPoint(side);
     const auto body = img.at(static_cast<int>(p.x), static_cast<int>(p.y));
     EXPECT_NEAR(hue(body), 203.0f, 25.0f) << int(body.r) << "," << int(body.g) << "," << int(body.b);
@@ -82,8 +86,9 @@ TEST_F(DrawnHomeTest, ThePetAndTheMenuButtonsAreDrawn) {
 
 TEST_F(DrawnHomeTest, TheBinaryWritesAScreenshotOfTheLastFrame) {
     const auto png = dir.path() / "home.png";
-    auto o = app::leerOpciones({"--scene", "Principal", "--frames", "6", "--data-dir", dir.path().string(),
-                                "--content-dir", ZIBU_CONTENT_DIR, "--screenshot", png.string()});
+    auto o =
+        app::leerOpciones({"--scene", kEscenaPrincipal, "--frames", "6", "--data-dir", dir.path().string(),
+                           "--content-dir", ZIBU_CONTENT_DIR, "--screenshot", png.string()});
     ASSERT_EQ(o.error, "");
     rt::Log runLog(false);
     EXPECT_EQ(app::ejecutar(o.opciones, runLog), 0);

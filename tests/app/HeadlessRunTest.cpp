@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Juego.hpp"
+#include "core/NombresEscenas.hpp"
 #include "core/records/DatosJugador.hpp"
 #include "core/records/DatosTienda.hpp"
 #include "platform/services/Files.hpp"
@@ -40,8 +41,8 @@ class HeadlessRunTest : public ::testing::Test {
 };
 
 TEST_F(HeadlessRunTest, ThirtyFiveMinutesAtHomeTireThePetWhichSleepsItOffAndTheFilesLoadAgain) {
-    auto d = run({"--scene", "Principal", "--seconds", "2100"});
-    EXPECT_EQ(d["scene"], "Principal");
+    auto d = run({"--scene", kEscenaPrincipal, "--seconds", "2100"});
+    EXPECT_EQ(d["scene"], kEscenaPrincipal);
     EXPECT_EQ(d["frames"], 126000);
     const auto& pet = d["pet"];
     // Stamina falls one step every 6 s and is empty after 600 s (the timers start in the first
@@ -67,7 +68,7 @@ TEST_F(HeadlessRunTest, ThirtyFiveMinutesAtHomeTireThePetWhichSleepsItOffAndTheF
         rt::writeFileAtomic(dir.path() / "tienda.zibu",
                             escribirDatosTienda(DatosTienda{
                                 std::vector<bool>{true, true}, {}, {}, {}, std::vector<std::int32_t>{4}})));
-    auto again = run({"--scene", "Principal", "--frames", "2"});
+    auto again = run({"--scene", kEscenaPrincipal, "--frames", "2"});
     std::vector<std::string> lines = again["log"];
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Datos Cargados Zibu"), lines.end());
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Datos Cargados Items"), lines.end());
@@ -78,7 +79,7 @@ TEST_F(HeadlessRunTest, ThirtyFiveMinutesAtHomeTireThePetWhichSleepsItOffAndTheF
 }
 
 TEST_F(HeadlessRunTest, TheDumpListsObjectsWithTheirFlagsAndTheSettings) {
-    auto d = run({"--scene", "Principal", "--frames", "3", "--seed", "9"});
+    auto d = run({"--scene", kEscenaPrincipal, "--frames", "3", "--seed", "9"});
     bool zibu = false, general = false;
     for (const auto& o : d["objects"]) {
         if (o["name"] == "Zibu") zibu = o["active"] == true && o["activeInHierarchy"] == true;
@@ -92,7 +93,7 @@ TEST_F(HeadlessRunTest, TheDumpListsObjectsWithTheirFlagsAndTheSettings) {
 
 TEST_F(HeadlessRunTest, TheIntroIsTheFirstSceneAndBadInputStopsBeforeTheRun) {
     auto d = run({"--frames", "2"});
-    EXPECT_EQ(d["scene"], "Intro");
+    EXPECT_EQ(d["scene"], kEscenaIntro);
 
     int code = 0;
     run({"--scene", "Nowhere"}, &code);
@@ -106,7 +107,8 @@ TEST_F(HeadlessRunTest, TheIntroIsTheFirstSceneAndBadInputStopsBeforeTheRun) {
 TEST_F(HeadlessRunTest, AScriptStepNamingNoObjectIsLoggedAndSkipped) {
     ASSERT_FALSE(
         rt::writeFileAtomic(dir.path() / "s.json", std::string_view(R"([{"t": 0.5, "click": "Nadie"}])")));
-    auto d = run({"--scene", "Principal", "--seconds", "1", "--script", (dir.path() / "s.json").string()});
+    auto d =
+        run({"--scene", kEscenaPrincipal, "--seconds", "1", "--script", (dir.path() / "s.json").string()});
     std::vector<std::string> lines = d["log"];
     EXPECT_NE(std::find(lines.begin(), lines.end(),
                         "script: no scene object named 'Nadie' for the click step at t=0.500000; skipped"),
@@ -130,7 +132,8 @@ TEST_F(HeadlessRunTest, AScriptedResurrectionIsPaidAndReachesTheSaveWithTheNextF
         {"t": 2, "press": "ClicComprar1"},
         {"t": 3, "release": "ClicComprar1"}
     ])")));
-    auto d = run({"--scene", "Principal", "--seconds", "21", "--script", (dir.path() / "s.json").string()});
+    auto d =
+        run({"--scene", kEscenaPrincipal, "--seconds", "21", "--script", (dir.path() / "s.json").string()});
     auto saved = leerDatosJugador(rt::readFileLimited(dir.path() / "player.zibu", 4096).bytes);
     ASSERT_TRUE(saved.datos) << saved.error;
     EXPECT_EQ(saved.datos->zibuSalud, 15);
@@ -148,7 +151,8 @@ TEST_F(HeadlessRunTest, AScriptedResurrectionIsPaidAndReachesTheSaveWithTheNextF
 TEST_F(HeadlessRunTest, AClickOnAHiddenControlDoesNothing) {
     ASSERT_FALSE(rt::writeFileAtomic(dir.path() / "s.json",
                                      std::string_view(R"([{"t": 0.5, "click": "IdiomaSiguiente"}])")));
-    auto d = run({"--scene", "Principal", "--seconds", "1", "--script", (dir.path() / "s.json").string()});
+    auto d =
+        run({"--scene", kEscenaPrincipal, "--seconds", "1", "--script", (dir.path() / "s.json").string()});
     std::vector<std::string> lines = d["log"];
     EXPECT_NE(
         std::find(
@@ -178,7 +182,8 @@ TEST_P(ScriptedFeeding, ADragOfAFoodOntoThePetFeedsItByMouseOrByFinger) {
     ])";
     script.replace(script.find("TOUCH"), 5, GetParam() ? "true" : "false");
     ASSERT_FALSE(rt::writeFileAtomic(dir.path() / "s.json", std::string_view(script)));
-    auto d = run({"--scene", "Principal", "--seconds", "5", "--script", (dir.path() / "s.json").string()});
+    auto d =
+        run({"--scene", kEscenaPrincipal, "--seconds", "5", "--script", (dir.path() / "s.json").string()});
     // Food 0 of the catalogue adds 10 to feeding; a new game holds 3 of it.
     EXPECT_EQ(d["pet"]["zibuAlimentacion"], 50);
     EXPECT_EQ(d["inventory"]["cantidadAlimentos"][0], 2);
@@ -204,7 +209,7 @@ TEST_F(HeadlessRunTest, PlayOnTheIntroGoesHomeThroughTheTransition) {
     ASSERT_FALSE(rt::writeFileAtomic(dir.path() / "s.json",
                                      std::string_view(R"([{"t": 0.5, "click": "activarAutentificador"}])")));
     auto d = run({"--seconds", "3", "--script", (dir.path() / "s.json").string()});
-    EXPECT_EQ(d["scene"], "Principal");
+    EXPECT_EQ(d["scene"], kEscenaPrincipal);
 }
 
 }  // namespace

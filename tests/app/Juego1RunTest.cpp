@@ -6,6 +6,7 @@
 #include <regex>
 
 #include "app/Juego.hpp"
+#include "core/NombresEscenas.hpp"
 #include "minigames/common/ControladorMenuJuego.hpp"
 #include "platform/services/Files.hpp"
 #include "platform/services/Log.hpp"
@@ -41,7 +42,7 @@ TEST(Juego1Run, AScriptedGameIsPaidAtHomeWithItsRecordAndTheFeedingItCost) {
 
     auto o =
         app::leerOpciones({"--headless", "--data-dir", dir.path().string(), "--content-dir", ZIBU_CONTENT_DIR,
-                           "--scene", "Juego_1", "--seed", "1234", "--seconds", "19", "--script",
+                           "--scene", kEscenaJuego1, "--seed", "1234", "--seconds", "19", "--script",
                            (dir.path() / "s.json").string(), "--dump", (dir.path() / "dump.json").string()});
     ASSERT_EQ(o.error, "");
     rt::Log log(false);
@@ -65,7 +66,7 @@ TEST(Juego1Run, AScriptedGameIsPaidAtHomeWithItsRecordAndTheFeedingItCost) {
     ASSERT_GE(segundos, 10.0) << "too short a game to feel in the pet's feeding";
 
     // Back home: the stars paid, the record in the panel, the feeding the play time took.
-    EXPECT_EQ(d["scene"], "Principal");
+    EXPECT_EQ(d["scene"], kEscenaPrincipal);
     const json juego = json::parse(std::ifstream(std::string(ZIBU_CONTENT_DIR) + "/juego1.json"));
     ControladorMenuJuego::Niveles n{};
     for (std::size_t i = 0; i < 6; ++i) n[i] = juego["nivelesPuntaje"][i];

@@ -1,11 +1,12 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include "app/EscenaPrincipal.hpp"
 #include "core/ControladorChZibu.hpp"
 #include "core/ControladorTiendaItems.hpp"
-#include "home/ControladorSonidoPrincipal.hpp"
-#include "app/EscenaPrincipal.hpp"
+#include "core/NombresEscenas.hpp"
 #include "platform/ui/UISystem.hpp"
+#include "shared/ControladorSonidoPrincipal.hpp"
 #include "tests/support/EngineFixture.hpp"
 
 namespace zibu::test {
@@ -15,7 +16,7 @@ class HomeFixture : public EngineFixture {
   protected:
     void loadHome() {
         registrarEscenaPrincipal(*engine);
-        ASSERT_TRUE(engine->loadInitialScene("Principal"));
+        ASSERT_TRUE(engine->loadInitialScene(kEscenaPrincipal));
         frames(1);
         log.clear();
     }

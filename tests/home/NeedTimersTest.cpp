@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "core/ControladorChZibu.hpp"
 #include "app/EscenaPrincipal.hpp"
+#include "core/ControladorChZibu.hpp"
+#include "core/NombresEscenas.hpp"
 #include "tests/support/EngineFixture.hpp"
 
 using namespace zibu;
@@ -13,7 +14,7 @@ class NeedTimersTest : public test::EngineFixture {
   protected:
     ControladorChZibu& load(int salud, int alimentacion, int estamina, bool dormir = false) {
         registrarEscenaPrincipal(*engine);
-        EXPECT_TRUE(engine->loadInitialScene("Principal"));
+        EXPECT_TRUE(engine->loadInitialScene(kEscenaPrincipal));
         auto& z = *engine->activeScene()->findFirst<ControladorChZibu>();
         z.zibuSalud = salud;
         z.zibuAlimentacion = alimentacion;

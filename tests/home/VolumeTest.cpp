@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "home/ControladorSonidoMaster.hpp"
+#include "shared/ControladorSonidoMaster.hpp"
 #include "tests/home/HomeFixture.hpp"
 
 using namespace zibu;

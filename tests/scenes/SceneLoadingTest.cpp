@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/AdministradorDatosJugador.hpp"
+#include "core/NombresEscenas.hpp"
 #include "platform/services/Files.hpp"
 #include "scenes/CargadorNivel.hpp"
 #include "scenes/ControladorCargarEscena.hpp"
@@ -19,7 +20,7 @@ class SceneLoadingTest : public test::EngineFixture {
         CargadorNivel::seleccionNivel.clear();
         registrarEscenasInicio(*engine);
         // Stand-ins for the destinations: each holds a persistent controller like the real ones.
-        for (const char* name : {"Principal", "Juego_1", "Juego_01"})
+        for (const std::string& name : {kEscenaPrincipal, kEscenaJuego1, kEscenaJuego01})
             engine->registerScene(name, [](rt::Scene& s) {
                 agregarControladorGeneral(s);
                 s.createObject("Botones").addComponent<ControladorCargarEscena>();
@@ -29,7 +30,7 @@ class SceneLoadingTest : public test::EngineFixture {
     // Frames until the active scene is no longer the transition scene, at most 5 s.
     double secondsInTransition() {
         int n = 0;
-        while (active() == CargadorNivel::kEscenaTransicion && n < 300) {
+        while (active() == kEscenaTransicion && n < 300) {
             frames(1);
             ++n;
         }
@@ -38,53 +39,53 @@ class SceneLoadingTest : public test::EngineFixture {
 };
 
 TEST_F(SceneLoadingTest, ARequestGoesThroughTheTransitionSceneForAboutOneSecond) {
-    ASSERT_TRUE(engine->loadInitialScene("Principal"));
+    ASSERT_TRUE(engine->loadInitialScene(kEscenaPrincipal));
     frames(1);
     engine->clock().timeScale = 0.0;  // as after a minigame's game over
-    CargadorNivel::CargarNivel(*engine, "Juego_1");
+    CargadorNivel::CargarNivel(*engine, kEscenaJuego1);
     frames(1);
-    EXPECT_EQ(active(), "EscenaTransicion");
-    EXPECT_EQ(CargadorNivel::seleccionNivel, "Juego_1");
+    EXPECT_EQ(active(), kEscenaTransicion);
+    EXPECT_EQ(CargadorNivel::seleccionNivel, kEscenaJuego1);
     const double t = secondsInTransition();
-    EXPECT_EQ(active(), "Juego_1");
+    EXPECT_EQ(active(), kEscenaJuego1);
     EXPECT_DOUBLE_EQ(engine->clock().timeScale, 1.0);
     EXPECT_GE(t, 1.0);
     EXPECT_LE(t, 1.0 + 4 * kFrame);
 }
 
 TEST_F(SceneLoadingTest, TheLastOfTwoRequestsWins) {
-    engine->loadInitialScene("Principal");
-    CargadorNivel::CargarNivel(*engine, "Juego_1");
+    engine->loadInitialScene(kEscenaPrincipal);
+    CargadorNivel::CargarNivel(*engine, kEscenaJuego1);
     engine->activeScene()->findFirst<ControladorCargarEscena>()->EscenaJuego1();
     frames(1);
     secondsInTransition();
-    EXPECT_EQ(active(), "Juego_01");
+    EXPECT_EQ(active(), kEscenaJuego01);
 }
 
 TEST_F(SceneLoadingTest, AnUnloadableDestinationLeadsBackToTheHomeScene) {
-    engine->loadInitialScene("Principal");
+    engine->loadInitialScene(kEscenaPrincipal);
     engine->activeScene()->findFirst<ControladorCargarEscena>()->EscenaJuego2();  // no such scene here
     frames(1);
     secondsInTransition();
-    EXPECT_EQ(active(), "Principal");
+    EXPECT_EQ(active(), kEscenaPrincipal);
     EXPECT_TRUE(log.contains("No se pudo cargar la escena 'Juego_02'; se vuelve a Principal"));
 
     // Reaching the transition scene with nothing requested also ends at home.
     CargadorNivel::seleccionNivel.clear();
-    engine->loadScene("EscenaTransicion");
+    engine->loadScene(kEscenaTransicion);
     frames(1);
     secondsInTransition();
-    EXPECT_EQ(active(), "Principal");
+    EXPECT_EQ(active(), kEscenaPrincipal);
 }
 
 TEST_F(SceneLoadingTest, OnePersistentControllerSurvivesAndLaterCopiesRemoveThemselves) {
-    engine->loadInitialScene("Principal");
+    engine->loadInitialScene(kEscenaPrincipal);
     ControladorGeneral* first = ControladorGeneral::singleton;
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(engine->targetFrameRate(), 60);
     EXPECT_FALSE(engine->screenSleepAllowed());
     engine->setTargetFrameRate(30);
-    CargadorNivel::CargarNivel(*engine, "Juego_1");
+    CargadorNivel::CargarNivel(*engine, kEscenaJuego1);
     frames(1);
     secondsInTransition();
     frames(1);
@@ -106,7 +107,7 @@ TEST_F(SceneLoadingTest, IntroTakesTheSavedLanguageAndGoesHome) {
     intro.activarAutentificador();  // skipping sign-in asks for home at once
     frames(1);
     secondsInTransition();
-    EXPECT_EQ(active(), "Principal");
+    EXPECT_EQ(active(), kEscenaPrincipal);
 }
 
 TEST_F(SceneLoadingTest, ASignInWaitsAndASignOutCancelsTheWait) {
@@ -124,7 +125,7 @@ TEST_F(SceneLoadingTest, ASignInWaitsAndASignOutCancelsTheWait) {
     seconds(4.9);
     EXPECT_EQ(active(), kEscenaIntro);
     seconds(0.2);
-    EXPECT_EQ(active(), "EscenaTransicion");
+    EXPECT_EQ(active(), kEscenaTransicion);
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "core/NombresEscenas.hpp"
 #include "core/records/DatosJugador.hpp"
 #include "platform/services/Files.hpp"
 #include "shop/AjustesCalendario.hpp"
@@ -74,7 +75,7 @@ TEST_F(EquipTest, TheAntennaRuleHoldsThroughEquipRemoveOtherSlotsAndAReload) {
     EXPECT_TRUE(puesto(2, 2));
 
     // A new visit of the home scene wears what was saved.
-    ASSERT_TRUE(engine->loadScene("Principal"));
+    ASSERT_TRUE(engine->loadScene(kEscenaPrincipal));
     frames(2);
     EXPECT_EQ(zibu().seleccionZibuAccesorio1, sombrero);
     EXPECT_FALSE(antenas());
@@ -126,7 +127,7 @@ TEST_F(EquipTest, ASaveWearingItemsTheCatalogueLacksIsLoggedAndTheShopStillWorks
     makeEngine();
     registrarEscenaPrincipal(*engine);
     engine->subsystem<AjustesCalendario>().url = test::kPuertoCerrado;
-    ASSERT_TRUE(engine->loadInitialScene("Principal"));
+    ASSERT_TRUE(engine->loadInitialScene(kEscenaPrincipal));
     frames(1);
     for (const char* campo : {"seleccionZibuSkin 42", "seleccionZibuAccesorio1 99"}) {
         const auto& l = log.lines();

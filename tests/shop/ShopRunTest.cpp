@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Juego.hpp"
+#include "core/NombresEscenas.hpp"
 #include "platform/services/Files.hpp"
 #include "platform/services/Log.hpp"
 #include "tests/shop/ServidorLocal.hpp"
@@ -26,7 +27,7 @@ class ShopRunTest : public ::testing::Test {
                                       "--content-dir",
                                       ZIBU_CONTENT_DIR,
                                       "--scene",
-                                      "Principal",
+                                      kEscenaPrincipal,
                                       "--script",
                                       (dir.path() / "s.json").string(),
                                       "--dump",

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "core/ClavesAjustes.hpp"
+#include "core/NombresEscenas.hpp"
 #include "minigames/common/ControladorMenuJuego.hpp"
 #include "platform/physics/Physics.hpp"
 #include "scenes/CargadorNivel.hpp"
@@ -299,7 +300,7 @@ TEST_F(MenuJuegoTest, RestartReloadsTheMinigameAtOnceAndHomeGoesThroughTheTransi
     engine->subsystem<rt::Physics>().setGravity({0, 5, 0});
     ASSERT_TRUE(click("EscenaReiniciar"));
     frames(2);
-    EXPECT_EQ(scene().name(), "Juego_1");
+    EXPECT_EQ(scene().name(), kEscenaJuego1);
     EXPECT_EQ(menu().puntajeLocal, 0);
     EXPECT_EQ(menu().zibucitoLocal, 0);
     EXPECT_EQ(menu().dinero, 0);
@@ -311,8 +312,8 @@ TEST_F(MenuJuegoTest, RestartReloadsTheMinigameAtOnceAndHomeGoesThroughTheTransi
     engine->subsystem<rt::Physics>().setGravity({0, 5, 0});
     ASSERT_TRUE(click("EscenaPrincipal"));
     frames(1);
-    EXPECT_EQ(scene().name(), CargadorNivel::kEscenaTransicion);
-    EXPECT_EQ(CargadorNivel::seleccionNivel, "Principal");
+    EXPECT_EQ(scene().name(), kEscenaTransicion);
+    EXPECT_EQ(CargadorNivel::seleccionNivel, kEscenaPrincipal);
     EXPECT_EQ(engine->subsystem<rt::Physics>().gravity(), glm::vec3(0, -9.81f, 0));
 }
 

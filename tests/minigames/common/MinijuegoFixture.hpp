@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/ControladorChZibu.hpp"
+#include "core/NombresEscenas.hpp"
 #include "minigames/common/ControladorGeneradorZiridezod.hpp"
 #include "minigames/common/ControladorMenuJuego.hpp"
 #include "minigames/common/ControladorSonidoMenuJuego.hpp"
@@ -31,7 +32,7 @@ class MinijuegoFixture : public EngineFixture {
                                              {"velocidadZibucito", 1.0},
                                              {"limiteZibucito", 0.5}}) {
         registrarEscenasInicio(*engine);
-        engine->registerScene("Juego_1", [this, zibucito](rt::Scene& s) {
+        engine->registerScene(kEscenaJuego1, [this, zibucito](rt::Scene& s) {
             construirMinijuego(s, 1, kNiveles, "tituloJuego_1", "tutorial_1",
                                Contenido(zibucito, "test", s.engine().log()));
             for (auto [name, x] : {std::pair{"Cerca", 2.0f}, std::pair{"Lejos", 6.0f}}) {
@@ -41,7 +42,7 @@ class MinijuegoFixture : public EngineFixture {
             }
             if (extra) extra(s);
         });
-        ASSERT_TRUE(engine->loadInitialScene("Juego_1"));
+        ASSERT_TRUE(engine->loadInitialScene(kEscenaJuego1));
         frames(1);
     }
     rt::Scene& scene() { return *engine->activeScene(); }

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "core/ClavesAjustes.hpp"
+#include "core/NombresEscenas.hpp"
 #include "minigames/common/ControladorUIJuegos.hpp"
 #include "minigames/common/InfoZibuJuegos.hpp"
 #include "minigames/game1/EscenaJuego1.hpp"
@@ -44,10 +45,10 @@ TEST_P(Refusals, APetInNoStateToPlayIsRefusedWithTheFailureSound) {
     ASSERT_TRUE(click("SeleccionEscenaJuego"));
     frames(1);
     if (GetParam().plays) {
-        EXPECT_EQ(engine->activeScene()->name(), CargadorNivel::kEscenaTransicion);
-        EXPECT_EQ(CargadorNivel::seleccionNivel, "Juego_1");
+        EXPECT_EQ(engine->activeScene()->name(), kEscenaTransicion);
+        EXPECT_EQ(CargadorNivel::seleccionNivel, kEscenaJuego1);
     } else {
-        EXPECT_EQ(engine->activeScene()->name(), "Principal");
+        EXPECT_EQ(engine->activeScene()->name(), kEscenaPrincipal);
         EXPECT_EQ(interfaceClip(), "clipUiCompraFallida");
         EXPECT_TRUE(log.contains("Minijuego 1 rechazado: la mascota no puede jugar"));
         EXPECT_TRUE(shown("interfazMenuJuegos"));
@@ -116,7 +117,7 @@ TEST_F(PanelJuegosTest, AMinigameStillToComeSaysSoAndIsNeverLoaded) {
     log.clear();
     ASSERT_TRUE(click("SeleccionEscenaJuego"));
     frames(2);
-    EXPECT_EQ(engine->activeScene()->name(), "Principal");
+    EXPECT_EQ(engine->activeScene()->name(), kEscenaPrincipal);
     EXPECT_EQ(interfaceClip(), "clipUiCompraFallida");
     EXPECT_TRUE(log.contains("Minijuego 4 rechazado: aun no esta disponible"));
     ASSERT_TRUE(click("ClicBoton1"));

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/NombresEscenas.hpp"
 #include "minigames/common/ControladorMenuJuego.hpp"
 #include "minigames/game1/EscenaJuego1.hpp"
 #include "platform/physics/Rigidbody.hpp"

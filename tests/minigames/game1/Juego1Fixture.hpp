@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include "core/NombresEscenas.hpp"
 #include "minigames/common/ControladorMenuJuego.hpp"
 #include "minigames/game1/ControladorGeneradorObstaculos1.hpp"
 #include "minigames/game1/EscenaJuego1.hpp"

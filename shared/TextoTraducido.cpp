@@ -1,4 +1,4 @@
-#include "home/TextoTraducido.hpp"
+#include "shared/TextoTraducido.hpp"
 
 #include "core/ControladorChZibu.hpp"
 #include "platform/runtime/Scene.hpp"

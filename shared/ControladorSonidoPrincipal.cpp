@@ -1,4 +1,4 @@
-#include "home/ControladorSonidoPrincipal.hpp"
+#include "shared/ControladorSonidoPrincipal.hpp"
 
 #include "platform/runtime/SceneObject.hpp"
 

@@ -1,8 +1,8 @@
-#include "home/ConstructorUI.hpp"
+#include "shared/ConstructorUI.hpp"
 
-#include "home/TextoTraducido.hpp"
 #include "platform/services/Content.hpp"
 #include "platform/ui/UISystem.hpp"
+#include "shared/TextoTraducido.hpp"
 
 namespace zibu {
 

@@ -1,9 +1,9 @@
-#include "home/ControladorSonidoMaster.hpp"
+#include "shared/ControladorSonidoMaster.hpp"
 
 #include <cmath>
 
 #include "core/ClavesAjustes.hpp"
-#include "home/ConstructorUI.hpp"
+#include "shared/ConstructorUI.hpp"
 
 namespace zibu {
 

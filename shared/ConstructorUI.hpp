@@ -10,8 +10,8 @@
 
 namespace zibu {
 
-// Small helpers that build the home scene's interface objects; captions come from a table of
-// [Spanish, English] texts by key.
+// Small helpers that build a scene's interface objects (home, shop, minigames); captions come from a
+// table of [Spanish, English] texts by key.
 class ConstructorUI {
   public:
     ConstructorUI(rt::Scene& escena, nlohmann::json textos) : escena_(escena), textos_(std::move(textos)) {}

@@ -1,4 +1,4 @@
-#include "home/ModeloZibu.hpp"
+#include "shared/ModeloZibu.hpp"
 
 #include <cstdio>
 #include <glm/gtc/quaternion.hpp>
@@ -88,8 +88,8 @@ PartesZibu construirModeloZibu(rt::SceneObject& raiz, const PielZibu& piel) {
     const auto labios = plano({0.42f, 0.12f, 0.2f, 1}, 0.6f, 0.1f);
     for (int i = 0; i < 9; ++i) {
         const float x = -0.14f + 0.035f * static_cast<float>(i);
-        pieza(boca, ("Labio" + std::to_string(i)).c_str(), {x, 4.0f * x * x - 0.04f, 0}, rt::MeshDesc::sphere(0.055f),
-              labios);
+        pieza(boca, ("Labio" + std::to_string(i)).c_str(), {x, 4.0f * x * x - 0.04f, 0},
+              rt::MeshDesc::sphere(0.055f), labios);
     }
     auto& mejillas = grupo(cara, "Mejillas", {0, -0.05f, -0.03f});
     rt::Material rubor = plano({1.0f, 0.55f, 0.62f, 0.75f}, 0.1f, 0.0f);

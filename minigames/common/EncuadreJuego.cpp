@@ -1,0 +1,30 @@
+#include "minigames/common/EncuadreJuego.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/trigonometric.hpp>
+
+#include "platform/render/Camera.hpp"
+#include "platform/runtime/Engine.hpp"
+#include "platform/runtime/SceneObject.hpp"
+
+namespace zibu {
+
+void EncuadreJuego::encuadrar() {
+    const rt::Camera* camara = gameObject().getComponentInChildren<rt::Camera>();
+    const float w = static_cast<float>(engine().screenWidth());
+    const float h = static_cast<float>(engine().screenHeight());
+    float d = distanciaMinima;
+    if (camara && w > 0.0f && h > 0.0f) {
+        const float t = std::tan(glm::radians(camara->fieldOfView()) * 0.5f);
+        const float aspecto = w / h;
+        if (t > 0.0f && std::isfinite(t))
+            d = std::max({distanciaMinima, alto * 0.5f / t, ancho * 0.5f / (t * aspecto)});
+    }
+    distancia_ = d;
+    auto& rig = gameObject();
+    rig.setWorldPosition(centro + rig.worldRotation() * glm::vec3(0.0f, 0.0f, d));
+}
+
+}  // namespace zibu

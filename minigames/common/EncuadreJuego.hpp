@@ -1,0 +1,41 @@
+#pragma once
+#include <glm/vec3.hpp>
+
+#include "platform/runtime/Component.hpp"
+
+namespace zibu {
+
+namespace rt {
+class Camera;
+}
+
+// The minigames' rule for any window shape: the camera fits the play area. Put on the camera's rig
+// (the camera itself is a child at the rig's origin, so that a camera shake can move it locally);
+// every frame the rig stands back along its own +Z, looking at `centro`, until a rectangle of
+// `ancho` by `alto` around `centro` on the view plane fits the screen, never nearer than
+// `distanciaMinima`. On wide screens the height binds, on tall ones the width: the field of view
+// stays, so nothing is stretched, and whatever the shape the whole play area is on screen.
+class EncuadreJuego : public rt::ComponentOf<EncuadreJuego> {
+  public:
+    ZIBU_COMPONENT(EncuadreJuego)
+
+    glm::vec3 centro{0.0f};
+    float ancho = 24.0f;
+    float alto = 13.5f;
+    float distanciaMinima = 10.0f;
+
+    // The rig's distance from the centre for the current screen, and how much farther that is than
+    // the nearest allowed (what objects placed by depth in front of the camera add to keep their place).
+    float distancia() const { return distancia_; }
+    float distanciaExtra() const { return distancia_ - distanciaMinima; }
+
+    // Places the rig for the current screen; also done every frame.
+    void encuadrar();
+    void awake() override { encuadrar(); }
+    void update() override { encuadrar(); }
+
+  private:
+    float distancia_ = 0.0f;
+};
+
+}  // namespace zibu
