@@ -7,6 +7,7 @@
 #include "minigames/common/Contenido.hpp"
 #include "minigames/common/ControladorCameraShake.hpp"
 #include "minigames/common/ControladorGeneradorZiridezod.hpp"
+#include "minigames/common/EncuadreJuego.hpp"
 #include "minigames/common/EscenaMinijuego.hpp"
 #include "minigames/common/GiroAutomatico.hpp"
 #include "minigames/common/PosicionSegunCamara.hpp"
@@ -74,9 +75,10 @@ void piezas(rt::SceneObject& padre, const Contenido& c, const std::string& clave
     malla(padre, "Forma", {0, 0, 0}, rt::MeshDesc::sphere(0.8f), materialDe(respaldo, "", 0.6f));
 }
 
-PosicionSegunCamara& fijar(rt::SceneObject& o, bool izquierda, bool derecha, bool arriba, float distancia,
-                           vec3 desplazamiento) {
+PosicionSegunCamara& fijar(rt::SceneObject& o, EncuadreJuego& encuadre, bool izquierda, bool derecha,
+                           bool arriba, float distancia, vec3 desplazamiento) {
     auto& p = o.addComponent<PosicionSegunCamara>();
+    p.encuadre = &encuadre;
     p.izquierda = izquierda;
     p.derecha = derecha;
     p.arriba = arriba;
@@ -279,14 +281,22 @@ void construirEscenaJuego1(rt::Scene& escena) {
         construirMinijuego(escena, kMapa, juego.niveles("nivelesPuntaje", kNivelesPorDefecto),
                            "tituloJuego_1", "tutorial_1", juego.parte("zibucito"));
 
+    // The camera fits the play area in any window shape; its rig stands back on tall screens, and
+    // what is placed by depth in front of the camera keeps its place in the world.
     const Contenido camara = juego.parte("camara");
-    auto& cam = escena.createObject("Main Camera");
+    auto& rig = escena.createObject("Camara");
+    auto& encuadre = rig.addComponent<EncuadreJuego>();
+    encuadre.centro = camara.vector3("centro", {0, 1.2f, 0});
+    encuadre.ancho = camara.real("ancho", 13.0f, 1.0f, 200.0f);
+    encuadre.alto = camara.real("alto", 13.5f, 1.0f, 200.0f);
+    encuadre.distanciaMinima = camara.real("distancia", 13.0f, 1.0f, 200.0f);
+    auto& cam = rig.addChild("Main Camera");
     cam.setTag(rt::Camera::kMainCameraTag);
-    cam.transform().position = camara.vector3("posicion", {0, 1.2f, 13});
     cam.addComponent<rt::Camera>(
         rt::CameraDef{.fieldOfView = camara.real("campoVision", 55.0f, 10.0f, 120.0f), .isMain = true});
     cam.addComponent<ControladorCameraShake>();
-    const float profundidad = cam.transform().position.z;
+    encuadre.encuadrar();
+    const float profundidad = encuadre.distanciaMinima;
 
     construirCielo(escena);
 
@@ -312,28 +322,34 @@ void construirEscenaJuego1(rt::Scene& escena) {
     auto& calle = escena.createObject("Calle");
     malla(calle, "Acera", {0, suelo - 0.05f, -9.0f}, rt::MeshDesc::box({120, 0.1f, 12}),
           materialDe("#e8dff5", "", 0.05f));
+    // Earth below the street, which tall screens show.
+    malla(calle, "Tierra", {0, suelo - 15.5f, -4.0f}, rt::MeshDesc::box({120, 29.0f, 22}),
+          materialDe(piso.color("colorTierra", "#8fd18a"), "", 0.02f));
 
+    // The ceiling is the top of the play area, which a tall screen shows with sky above it.
     auto& techo = limite(escena, "Techo", etiquetas::kLimitePlayer, {80, 1, 10}, false);
-    fijar(techo, false, false, true, profundidad,
-          juego.parte("techo").vector3("desplazamiento", {0, 0.9f, 0}));
+    techo.transform().position = encuadre.centro + vec3(0, encuadre.alto * 0.5f, 0) +
+                                 juego.parte("techo").vector3("desplazamiento", {0, 0.5f, 0});
 
     // Where the moving things are taken back: beyond the left edge, near and far.
     const vec3 fuera = juego.parte("limiteObstaculos").vector3("desplazamiento", {-3, 0, 0});
     auto& cerca = limite(escena, "LimiteObstaculos", etiquetas::kLimiteObstaculos, {1, 40, 8}, true);
-    fijar(cerca, true, false, false, profundidad, fuera);
+    fijar(cerca, encuadre, true, false, false, profundidad, fuera);
     const float lejos = edif.real("distanciaCamara", 20.0f, 1.0f, 200.0f);
     auto& atras = limite(escena, "LimiteObstaculosFondo", etiquetas::kLimiteObstaculos, {1, 40, 8}, true);
-    fijar(atras, true, false, false, lejos, fuera);
+    fijar(atras, encuadre, true, false, false, lejos, fuera);
 
     auto& gen = escena.createObject("ControladorGeneradorObstaculos1");
-    fijar(gen, false, true, false, profundidad, obst.vector3("desplazamientoGenerador", {2.2f, -0.4f, 0}));
+    fijar(gen, encuadre, false, true, false, profundidad,
+          obst.vector3("desplazamientoGenerador", {2.2f, -0.4f, 0}));
     auto& g = gen.addComponent<ControladorGeneradorObstaculos1>();
     g.plantillaObstaculos = &plantillaObstaculo(escena, obst);
     // The collectible rides on the newest obstacle: its spawner stands where they come from.
     if (partes.generador) partes.generador->gameObject().setParent(&gen, false);
 
     auto& genEd = escena.createObject("GeneradorEdificios");
-    fijar(genEd, false, true, false, lejos, edif.vector3("desplazamientoGenerador", {4.0f, -5.2f, 0}));
+    fijar(genEd, encuadre, false, true, false, lejos,
+          edif.vector3("desplazamientoGenerador", {4.0f, -5.2f, 0}));
     genEd.addComponent<GeneradorEdificios>().plantillaEdificios = plantillasEdificios(escena, edif);
 }
 
