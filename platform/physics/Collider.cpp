@@ -75,6 +75,17 @@ void Collider::setTrigger(bool on) {
     if (w) w->add(*this);
 }
 
+void Collider::setLayer(int layer) {
+    if (layer < 0 || layer >= Physics::kLayers)
+        throw std::invalid_argument("collider layer " + std::to_string(layer) + " is out of range");
+    if (layer_ == layer) return;
+    // Out of the world and back, so the broadphase forgets pairs the new layer no longer makes.
+    Physics* w = world_;
+    if (w) w->remove(*this);
+    layer_ = layer;
+    if (w) w->add(*this);
+}
+
 void Collider::setMaterial(const PhysicsMaterial& m) {
     m.check();
     material_ = m;

@@ -51,6 +51,11 @@ struct Collider : public Component {
     bool isTrigger() const { return trigger_; }
     void setTrigger(bool on);
 
+    // Its collision layer, 0..Physics::kLayers-1 (see Physics::ignoreLayerCollision); out of range
+    // is refused with std::invalid_argument.
+    int layer() const { return layer_; }
+    void setLayer(int layer);
+
     // The surface used in solid contacts; none means the default PhysicsMaterial.
     const std::optional<PhysicsMaterial>& material() const { return material_; }
     void setMaterial(const PhysicsMaterial& m);  // checked; throws std::invalid_argument
@@ -95,6 +100,7 @@ struct Collider : public Component {
 
     glm::vec3 center_{0.0f};
     bool trigger_ = false;
+    int layer_ = 0;
     std::optional<PhysicsMaterial> material_;
     std::unique_ptr<btCollisionShape> shape_;
     std::unique_ptr<btCollisionObject> object_;  // a btRigidBody, or a ghost object for a trigger

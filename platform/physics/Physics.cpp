@@ -85,14 +85,18 @@ void setWorldRotation(SceneObject& obj, const glm::quat& world) {
 
 // Pairs by group and mask, as Bullet's default does, and never two colliders of one object or of an
 // object and its descendant: such pairs report nothing, so they cost no narrow phase either.
+// The layer matrix is consulted here too: layers that ignore each other make no pair at all.
 struct PairFilter : btOverlapFilterCallback {
+    const std::array<std::uint32_t, Physics::kLayers>* layerMasks = nullptr;
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
             !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
             return false;
         const Collider* a = Collider::from(static_cast<const btCollisionObject*>(p0->m_clientObject));
         const Collider* b = Collider::from(static_cast<const btCollisionObject*>(p1->m_clientObject));
-        return !(a && b && related(a->gameObject(), b->gameObject()));
+        if (!a || !b) return true;
+        if (!((*layerMasks)[static_cast<std::size_t>(a->layer())] >> b->layer() & 1u)) return false;
+        return !related(a->gameObject(), b->gameObject());
     }
 };
 
@@ -128,6 +132,8 @@ Physics::Physics(Engine& engine)
     : engine_(engine), input_(engine.subsystem<Input>()), bullet_(std::make_unique<Bullet>()) {
     world_ = &bullet_->world;
     world_->getPairCache()->setInternalGhostPairCallback(&bullet_->ghostPairs);
+    layerMasks_.fill(~std::uint32_t{0});
+    bullet_->pairFilter.layerMasks = &layerMasks_;
     world_->getPairCache()->setOverlapFilterCallback(&bullet_->pairFilter);
     gCalculateCombinedRestitutionCallback = &combinedRestitution;
     gCalculateCombinedFrictionCallback = &combinedFriction;
@@ -158,6 +164,25 @@ void Physics::setGravity(const glm::vec3& g) {
     // Bodies that use no gravity keep their own zero: the world skips them.
     world_->setGravity(bt::vec(g));
 }
+void Physics::ignoreLayerCollision(int a, int b, bool ignore) {
+    if (a < 0 || a >= kLayers || b < 0 || b >= kLayers) {
+        engine_.log().warning("Physics: no such collision layer (" + std::to_string(a) + ", " +
+                              std::to_string(b) + ")");
+        return;
+    }
+    auto set = [&](int x, int y) {
+        auto& m = layerMasks_[static_cast<std::size_t>(x)];
+        m = ignore ? (m & ~(std::uint32_t{1} << y)) : (m | (std::uint32_t{1} << y));
+    };
+    set(a, b);
+    set(b, a);
+}
+
+bool Physics::layersCollide(int a, int b) const {
+    if (a < 0 || a >= kLayers || b < 0 || b >= kLayers) return false;
+    return (layerMasks_[static_cast<std::size_t>(a)] >> b & 1u) != 0;
+}
+
 glm::vec3 Physics::gravity() const {
     return bt::vec(world_->getGravity());
 }

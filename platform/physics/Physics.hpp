@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+#include <cstdint>
 #include <glm/vec3.hpp>
 #include <memory>
 #include <utility>
@@ -56,12 +58,21 @@ class Physics : public Subsystem {
     // Places every collider where its object is now (and bodies whose objects code moved).
     void syncTransforms();
 
+    // Collision layers: every collider is on one of kLayers layers (0 unless set), and any two
+    // layers meet unless told otherwise. Colliders on layers that ignore each other neither touch
+    // nor report contacts, and cost no contact tests. Set the matrix before the colliders meet:
+    // pairs already overlapping stay until they part.
+    static constexpr int kLayers = 32;
+    void ignoreLayerCollision(int a, int b, bool ignore = true);
+    bool layersCollide(int a, int b) const;
+
     std::size_t colliderCount() const { return colliders_.size(); }
     std::size_t bodyCount() const { return bodies_.size(); }
     // The object the primary button pressed, while it is held; null otherwise.
     SceneObject* pressedObject() const { return pressed_; }
 
   private:
+    std::array<std::uint32_t, kLayers> layerMasks_{};
     friend struct Collider;
     friend class Rigidbody;
     void add(Collider& c);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -304,6 +305,41 @@ TEST_F(BodiesTest, ABodyTakesTheFirstSolidColliderAndLosesItWhenItGoes) {
     obj("B").setActive(false);
     EXPECT_EQ(physics.bodyCount(), 0u);
     EXPECT_THROW(rt::Rigidbody(rt::RigidbodyDef{.mass = 0}), std::invalid_argument);
+}
+
+}  // namespace
+
+namespace {
+
+// Layers that ignore each other neither touch nor report; other layers, and the layer itself unless
+// told, still do. A ball on the ignored layer falls through the floor.
+TEST_F(BodiesTest, CollisionLayersThatIgnoreEachOtherNeverMeet) {
+    constexpr int kPiezas = 3, kRocas = 4;
+    physics.ignoreLayerCollision(kPiezas, 0);
+    physics.ignoreLayerCollision(kPiezas, kRocas);
+    physics.ignoreLayerCollision(kRocas, kRocas);
+    load([](rt::Scene& s) {
+        block(s, "Floor", {0, -0.5f, 0}, {10, 1, 10}, false);
+        ball(s, "Piece", {-3, 2, 0}).getComponent<rt::SphereCollider>()->setLayer(kPiezas);
+        ball(s, "Piece2", {-3, 0.6f, 0}, {.useGravity = false})
+            .getComponent<rt::SphereCollider>()
+            ->setLayer(kPiezas);
+        block(s, "RockA", {3, 3, 0}, {1, 1, 1}, true).getComponent<rt::BoxCollider>()->setLayer(kRocas);
+        block(s, "RockB", {3.2f, 3, 0}, {1, 1, 1}, true).getComponent<rt::BoxCollider>()->setLayer(kRocas);
+        block(s, "Shot", {3.4f, 3, 0}, {0.2f, 0.2f, 0.2f}, true);
+    });
+    steps(120);
+    // Falling pieces may meet more than once; which pairs met is what counts.
+    std::sort(contacts.begin(), contacts.end());
+    contacts.erase(std::unique(contacts.begin(), contacts.end()), contacts.end());
+    EXPECT_EQ(contacts, (std::vector<std::string>{"Piece2=Piece(Untagged)", "Piece=Piece2(Untagged)",
+                                                  "RockA>Shot(Untagged)", "RockB>Shot(Untagged)",
+                                                  "Shot>RockA(Untagged)", "Shot>RockB(Untagged)"}));
+    EXPECT_LT(obj("Piece").transform().position.y, -1.0f);
+    EXPECT_FALSE(physics.layersCollide(kRocas, kRocas));
+    EXPECT_TRUE(physics.layersCollide(kRocas, 0));
+    EXPECT_THROW(obj("Shot").getComponent<rt::BoxCollider>()->setLayer(rt::Physics::kLayers),
+                 std::invalid_argument);
 }
 
 }  // namespace
