@@ -10,6 +10,7 @@
 #include "app/Volcado.hpp"
 #include "core/NombresEscenas.hpp"
 #include "minigames/game1/EscenaJuego1.hpp"
+#include "minigames/game2/EscenaJuego2.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/runtime/Engine.hpp"
 #include "platform/services/Content.hpp"
@@ -22,8 +23,9 @@ namespace zibu::app {
 void registrarEscenas(rt::Engine& engine) {
     registrarEscenasInicio(engine);
     registrarEscenaPrincipal(engine);
-    // Minigames 2 to 4 join here once they exist; until then the panel shows them as coming soon.
+    // Minigames 3 and 4 join here once they exist; until then the panel shows them as coming soon.
     registrarEscenaJuego1(engine);
+    registrarEscenaJuego2(engine);
 }
 
 int ejecutar(const Opciones& o, rt::Log& log, const std::atomic<bool>* parar) {

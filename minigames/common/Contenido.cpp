@@ -153,6 +153,24 @@ std::vector<std::string> Contenido::textos(const std::string& clave) const {
     return out;
 }
 
+std::vector<Contenido> Contenido::lista(const std::string& clave) const {
+    std::vector<Contenido> out;
+    const json* v = valor(clave);
+    if (!v) return out;
+    if (!v->is_array()) {
+        malo(clave, "must be a list of objects");
+        return out;
+    }
+    for (std::size_t i = 0; i < v->size(); ++i) {
+        const std::string donde = origen_ + " " + clave + " " + std::to_string(i);
+        if ((*v)[i].is_object())
+            out.emplace_back((*v)[i], donde, *log_);
+        else
+            log_->warning(donde + ": must be an object; it is skipped");
+    }
+    return out;
+}
+
 rt::ClipRef Contenido::clip(const std::string& clave) const {
     auto c = std::make_shared<rt::AudioClip>();
     c->name = clave;

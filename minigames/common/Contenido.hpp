@@ -42,6 +42,8 @@ class Contenido {
     std::array<std::int32_t, 6> niveles(const std::string& clave,
                                         const std::array<std::int32_t, 6>& def) const;
     std::vector<std::string> textos(const std::string& clave) const;
+    // A list of objects, each read on its own; an entry that is not an object is logged and skipped.
+    std::vector<Contenido> lista(const std::string& clave) const;
 
     // A clip {"seconds": s, "recipe": r} named by its key; a short blip when missing or bad.
     rt::ClipRef clip(const std::string& clave) const;

@@ -6,6 +6,7 @@
 #include "minigames/common/InfoZibuJuegos.hpp"
 #include "platform/runtime/Engine.hpp"
 #include "shared/ConstructorUI.hpp"
+#include "shared/ModeloZibu.hpp"
 
 namespace zibu {
 
@@ -24,6 +25,9 @@ constexpr vec4 kPreviews[kMinijuegos + 1] = {{1, 1, 1, 1},
                                              {0.36f, 0.3f, 0.6f, 1.0f},
                                              {0.6f, 0.88f, 0.75f, 1.0f},
                                              {1.0f, 0.7f, 0.5f, 1.0f}};
+vec4 rgba(const std::string& hex) {
+    return materialDe(hex).color;
+}
 }  // namespace
 
 void construirPanelJuegos(rt::Scene& escena) {
@@ -68,10 +72,22 @@ void construirPanelJuegos(rt::Scene& escena) {
     // The previews on the right; until the first choice the scene shows the first one.
     auto& vista = ui.panel(*juegos, "previews", UI::en(centro, {350, 60}, {760, 520}));
     for (int n = 1; n <= kMinijuegos; ++n) {
-        auto& p = ui.panel(vista, "previewJuegos" + std::to_string(n), UI::lleno(), kPreviews[n]);
-        ui.imagen(p, "dibujo", UI::en({0.5f, 1.0f}, {-180, -150}, {220, 220}), vec4{1.0f, 0.95f, 0.6f, 1.0f},
-                  n == 1 ? "estrella" : "circulo")
-            .raycastTarget = false;
+        const Contenido preview = ajustes.parte("juego" + std::to_string(n)).parte("preview");
+        auto& p = ui.panel(vista, "previewJuegos" + std::to_string(n), UI::lleno(),
+                           preview.tiene("fondo") ? rgba(preview.color("fondo", "#ffffff")) : kPreviews[n]);
+        // The minigame's own picture from its content, else one plain sign.
+        const auto dibujos = preview.lista("dibujos");
+        for (std::size_t i = 0; i < dibujos.size(); ++i) {
+            const Contenido& d = dibujos[i];
+            ui.imagen(p, "dibujo" + std::to_string(i + 1),
+                      UI::en({0.5f, 1.0f}, d.vector2("posicion", {0, -150}), d.vector2("tamano", {100, 100})),
+                      rgba(d.color("color", "#ffffff")), d.texto("dibujo", "circulo"))
+                .raycastTarget = false;
+        }
+        if (dibujos.empty())
+            ui.imagen(p, "dibujo", UI::en({0.5f, 1.0f}, {-180, -150}, {220, 220}),
+                      vec4{1.0f, 0.95f, 0.6f, 1.0f}, n == 1 ? "estrella" : "circulo")
+                .raycastTarget = false;
         ui.rotulo(p, "texto", UI::en({0.5f, 0.0f}, {0, 130}, {700, 200}), "previewJuego" + std::to_string(n),
                   38, vec4{1, 1, 1, 1});
         c.previewJuegos[static_cast<std::size_t>(n)] = &p;

@@ -406,6 +406,27 @@ void crash(Mix& m) {
     m.noise(0.0, m.seconds() * 0.8, 0.5f, static_cast<float>(m.seconds() * 0.35), 0.6f, 0.0f, 23);
 }
 
+// A laser shot: a bright tone diving fast from its pitch to a third of it, over a breath of noise.
+void laser(Mix& m, double hz) {
+    Note n;
+    n.length = m.seconds();
+    n.hz = hz;
+    n.hzEnd = hz * 0.32;
+    n.glide = m.seconds() * 0.35;
+    n.amp = 0.34f;
+    n.attack = 0.002f;
+    n.decay = static_cast<float>(m.seconds() * 0.4);
+    n.release = 0.015f;
+    n.wave = Wave::Soft;
+    m.note(n);
+    n.hz *= 1.5;
+    n.hzEnd *= 1.5;
+    n.amp = 0.1f;
+    n.pan = 0.2f;
+    m.note(n);
+    m.noise(0.0, m.seconds() * 0.5, 0.08f, static_cast<float>(m.seconds() * 0.2), 0.8f, 0.0f, 31, true);
+}
+
 // The pet's voice: short sung syllables, each a glide from one pitch to another, placed in
 // fractions of the clip so they fill whatever length it has.
 struct Syllable {
@@ -598,6 +619,32 @@ void tune(Mix& m, int transpose = 0, double bpm = 120.0) {
     }
 }
 
+// Over the minigame 2 tune: soft bell notes of each bar's chord on every sixteenth, rising and
+// falling and wandering from side to side, like stars twinkling.
+void twinkles(Mix& m, int transpose, double bpm) {
+    const double seconds = m.seconds();
+    const int phrases = std::max(1, static_cast<int>(std::lround(seconds * bpm / 60.0 / 16.0)));
+    const int bars = phrases * 4;
+    const double sixteenth = seconds / (bars * 16.0);
+    static const std::array<std::array<int, 4>, 4> chords = {
+        {{72, 76, 79, 84}, {69, 72, 76, 81}, {69, 72, 77, 81}, {67, 71, 74, 79}}};
+    static const std::array<int, 8> pattern = {0, 1, 2, 3, 2, 1, 2, 3};
+    for (int bar = 0; bar < bars; ++bar) {
+        const auto& c = chords[static_cast<std::size_t>(bar % 4)];
+        for (int k = 0; k < 16; ++k) {
+            Note n;
+            n.start = (bar * 16.0 + k) * sixteenth;
+            n.length = sixteenth * 3.0 + 0.2;
+            n.hz = midiHz(c[static_cast<std::size_t>(pattern[static_cast<std::size_t>(k % 8)])] + 12 + transpose);
+            n.amp = k % 4 == 0 ? 0.05f : 0.03f;
+            n.decay = 0.18f;
+            n.wave = Wave::Bell;
+            n.pan = static_cast<float>(std::sin(0.7 * (bar * 16 + k)));
+            m.note(n);
+        }
+    }
+}
+
 }  // namespace
 
 Synth::Synth(const SynthDef& def) : def_(def) {
@@ -616,7 +663,8 @@ bool Synth::knows(std::string_view recipe) {
     if (kind == "chime") return arg == "up" || arg == "down";
     if (kind == "plop") return arg.empty();
     if (kind == "chirp") return !arg.empty();
-    if (kind == "tune") return arg == "home" || arg == "juego1";
+    if (kind == "tune") return arg == "home" || arg == "juego1" || arg == "juego2";
+    if (kind == "laser") return number(arg).has_value() && *number(arg) > 0.0;
     if (kind == "coin" || kind == "hop" || kind == "crash") return arg.empty();
     if (kind == "sparkle") return number(arg) && *number(arg) >= 1.0 && *number(arg) <= 3.0;
     return false;
@@ -651,10 +699,14 @@ Pcm Synth::make(std::string_view recipe, double seconds) const {
     } else if (kind == "chirp") {
         chirp(m, arg);
     } else if (kind == "tune") {
-        if (arg == "juego1")
+        if (arg == "juego1") {
             tune(m, 5, 150.0);
-        else
+        } else if (arg == "juego2") {
+            tune(m, 2, 136.0);
+            twinkles(m, 2, 136.0);
+        } else {
             tune(m);
+        }
     } else if (kind == "coin") {
         coin(m);
     } else if (kind == "sparkle") {
@@ -663,6 +715,8 @@ Pcm Synth::make(std::string_view recipe, double seconds) const {
         hop(m);
     } else if (kind == "crash") {
         crash(m);
+    } else if (kind == "laser") {
+        laser(m, std::clamp(*number(arg), 40.0, 8000.0));
     }
     return m.finish(def_.volume, !loop);
 }

@@ -31,8 +31,10 @@ struct SynthDef {
 //   plop                a drop falling in       chirp:<name>            the pet's voice (purr, munch1,
 //                                                 munch2, no1..no3, happy, content, sad, sick; other
 //                                                 names get a voice of their own)
+//   laser:<hz>          a shot diving from that pitch
 //   tune:home           a cheerful loop of melody, chords, bass and soft drums, the clip's length,
-//                       which joins end to start without a seam
+//                       which joins end to start without a seam; tune:juego1 and tune:juego2 are
+//                       the minigames' versions of it (the second with twinkling bells over it)
 // An unknown recipe makes a soft default blip.
 class Synth {
   public:

@@ -43,7 +43,11 @@ float PhysicsMaterial::combine(float a, Combine ca, float b, Combine cb) {
 
 Collider::Collider(const glm::vec3& center) : center_(center) {}
 Collider::Collider(const Collider& other)
-    : Component(other), center_(other.center_), trigger_(other.trigger_), material_(other.material_) {}
+    : Component(other),
+      center_(other.center_),
+      trigger_(other.trigger_),
+      layer_(other.layer_),
+      material_(other.material_) {}
 
 Collider::~Collider() {
     if (world_) world_->remove(*this);

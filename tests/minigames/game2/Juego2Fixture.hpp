@@ -17,6 +17,7 @@
 #include "minigames/game2/GeneradorAsteroides.hpp"
 #include "minigames/game2/MovimientoAsteroide.hpp"
 #include "minigames/game2/NaveExplosion.hpp"
+#include "platform/audio/Audio.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/physics/BoxCollider.hpp"
 #include "platform/physics/Rigidbody.hpp"
@@ -93,12 +94,14 @@ class Juego2Fixture : public EngineFixture {
 
         auto& nave = s.createObject("Player");
         nave.setTag(etiquetas::kPlayer);
+        nave.addComponent<rt::AudioSource>().clip = sonido("disparo");
         auto& c = nave.addComponent<ControladorPlayerJuego2>();
         c.plantillaBalas = &plantilla;
         c.naveMorvik = &nave.addChild("NaveMorvik");
         auto& restos = nave.addChild("NaveMorvikExplosion");
         auto& explosion = restos.addComponent<NaveExplosion>();
-        for (int i = 0; i < 3; ++i) explosion.partesNave.push_back(&restos.addChild("Parte" + std::to_string(i)));
+        for (int i = 0; i < 3; ++i)
+            explosion.partesNave.push_back(&restos.addChild("Parte" + std::to_string(i)));
         restos.setActive(false);
         c.naveMorvikExplosion = &restos;
         return c;
@@ -139,6 +142,10 @@ class Juego2Fixture : public EngineFixture {
         auto& c = g.addComponent<GeneradorAsteroides>();
         c.plantillaSpinAsteroide = &plantilla;
         return c;
+    }
+
+    static rt::ClipRef sonido(const std::string& nombre) {
+        return std::make_shared<rt::AudioClip>(rt::AudioClip{nombre, 0.1, ""});
     }
 
     static constexpr glm::vec4 kRojo{1, 0, 0, 1};
