@@ -155,15 +155,49 @@ bool Collider::prepare() {
 }
 
 void Collider::sync() {
+    const SceneObject& o = gameObject();
+    const std::uint64_t version = o.worldVersion();
+    if (object_ && shape_ && version == syncedVersion_ && center_ == syncedCenter_ &&
+        shapeKey(worldScaleOf(o.worldMatrix())) == key_) {
+        rest();
+        return;
+    }
     const bool reshaped = prepare();
+    syncedVersion_ = version;
+    syncedCenter_ = center_;
+    if (world_) movedAtStep_ = world_->steps_;
     if (body_) {
         // The body moves it; only a new shape (a change of scale) has to reach the body's mass.
         if (reshaped) body_->applySettings();
         return;
     }
-    const glm::mat4 m = gameObject().worldMatrix();
+    if (resting_) {
+        object_->forceActivationState(DISABLE_DEACTIVATION);
+        resting_ = false;
+    }
+    const glm::mat4& m = o.worldMatrix();
     const glm::vec3 origin = glm::vec3(m * glm::vec4(center_, 1.0f));
-    object_->setWorldTransform(btTransform(bt::quat(gameObject().worldRotation()), bt::vec(origin)));
+    object_->setWorldTransform(btTransform(bt::quat(o.worldRotation()), bt::vec(origin)));
+}
+
+void Collider::rest() {
+    // A kinematic collider that stands still is left out of the broadphase's updates, and a pair of
+    // such colliders out of the narrow phase: neither moved, so what they touch is what they touched.
+    // It first takes part in one step where it stands, so that what it overlaps there is found.
+    if (body_ || resting_ || !world_ || world_->steps_ <= movedAtStep_) return;
+    object_->forceActivationState(ISLAND_SLEEPING);
+    if (auto* rb = btRigidBody::upcast(object_.get())) {
+        rb->setLinearVelocity(btVector3(0, 0, 0));
+        rb->setAngularVelocity(btVector3(0, 0, 0));
+    }
+    resting_ = true;
+}
+
+void Collider::wake() {
+    syncedVersion_ = 0;
+    movedAtStep_ = world_ ? world_->steps_ : 0;
+    if (object_ && resting_) object_->forceActivationState(DISABLE_DEACTIVATION);
+    resting_ = false;
 }
 
 bool Collider::raycast(const Ray& ray, float maxDistance, RaycastHit& hit) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 #include <limits>
@@ -92,8 +93,12 @@ struct Collider : public Component {
     // the shape was replaced.
     bool prepare();
     void applySurface();
-    // Places the Bullet object where the scene object is now (kinematic colliders).
+    // Places the Bullet object where the scene object is now (kinematic colliders); one that has
+    // not moved since the last call rests.
     void sync();
+    void rest();
+    // Counts as moved at the next sync (it came into the world, or its body let it go).
+    void wake();
     // Where the Bullet object stands for a given world placement of the scene object.
     glm::vec3 originFor(const glm::vec3& objectPosition, const glm::quat& rotation) const;
     glm::vec3 scaledCenter() const;
@@ -105,6 +110,10 @@ struct Collider : public Component {
     std::unique_ptr<btCollisionShape> shape_;
     std::unique_ptr<btCollisionObject> object_;  // a btRigidBody, or a ghost object for a trigger
     ShapeKey key_{};
+    std::uint64_t syncedVersion_ = 0;  // the object's world version at the last sync
+    glm::vec3 syncedCenter_{0.0f};
+    bool resting_ = false;
+    std::uint64_t movedAtStep_ = 0;  // the physics world's step count when it last moved
     Physics* world_ = nullptr;   // set while in the physics world
     Rigidbody* body_ = nullptr;  // set while a dynamic body drives it
 };

@@ -132,6 +132,8 @@ Physics::Physics(Engine& engine)
     : engine_(engine), input_(engine.subsystem<Input>()), bullet_(std::make_unique<Bullet>()) {
     world_ = &bullet_->world;
     world_->getPairCache()->setInternalGhostPairCallback(&bullet_->ghostPairs);
+    // Only what moved has its bounds updated; colliders that stand still rest (Collider::sync).
+    world_->setForceUpdateAllAabbs(false);
     layerMasks_.fill(~std::uint32_t{0});
     bullet_->pairFilter.layerMasks = &layerMasks_;
     world_->getPairCache()->setOverlapFilterCallback(&bullet_->pairFilter);
@@ -209,6 +211,7 @@ Rigidbody* Physics::bodyOf(const SceneObject& obj) const {
 
 void Physics::add(Collider& c) {
     if (c.world_) return;
+    c.wake();
     c.prepare();
     c.sync();
     c.object_->setInterpolationWorldTransform(c.object_->getWorldTransform());
@@ -253,6 +256,7 @@ void Physics::release(Rigidbody& b) {
         if (c->world_) detach(*c);
         makeKinematic(*rigid(c->object_.get()));
         c->body_ = nullptr;
+        c->wake();
         if (c->world_) {
             c->sync();
             c->object_->setInterpolationWorldTransform(c->object_->getWorldTransform());
@@ -280,6 +284,7 @@ void Physics::rebind(Rigidbody& b) {
     glm::vec3 origin = pos;
     if (shape) {
         detach(*shape);
+        shape->wake();
         shape->body_ = &b;
         b.collider_ = shape;
         b.body_ = rigid(shape->object_.get());
@@ -364,6 +369,7 @@ void Physics::step() {
         b->body_->setAngularVelocity(b->body_->getAngularVelocity() * keepSpin);
     }
     world_->stepSimulation(static_cast<btScalar>(dt), 0);
+    ++steps_;
     pushBodies();
     deliverContacts();
 }

@@ -73,6 +73,7 @@ class Physics : public Subsystem {
 
   private:
     std::array<std::uint32_t, kLayers> layerMasks_{};
+    std::uint64_t steps_ = 0;  // physics steps taken
     friend struct Collider;
     friend class Rigidbody;
     void add(Collider& c);

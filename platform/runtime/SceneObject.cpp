@@ -1,6 +1,7 @@
 #include "platform/runtime/SceneObject.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_inverse.hpp>
 
@@ -101,16 +102,47 @@ SceneObject* SceneObject::findDescendant(const std::string& name) const {
     return nullptr;
 }
 
+namespace {
+// Versions are unique across all objects, so a parent swapped for another never looks unchanged.
+std::atomic<std::uint64_t> gNextWorldVersion{1};
+}  // namespace
+
+void SceneObject::refreshWorld() const {
+    std::uint64_t parentVersion = 0;
+    if (parent_) {
+        parent_->refreshWorld();
+        parentVersion = parent_->worldVersion_;
+    }
+    if (worldVersion_ != 0 && cachedParent_ == parent_ && cachedParentVersion_ == parentVersion &&
+        cachedLocal_ == transform_)
+        return;
+    const glm::mat4 local = transform_.matrix();
+    worldMatrix_ = parent_ ? parent_->worldMatrix_ * local : local;
+    worldRotation_ = parent_ ? parent_->worldRotation_ * transform_.rotation : transform_.rotation;
+    cachedLocal_ = transform_;
+    cachedParent_ = parent_;
+    cachedParentVersion_ = parentVersion;
+    worldVersion_ = gNextWorldVersion.fetch_add(1, std::memory_order_relaxed);
+}
+
 glm::mat4 SceneObject::worldMatrix() const {
-    return parent_ ? parent_->worldMatrix() * transform_.matrix() : transform_.matrix();
+    refreshWorld();
+    return worldMatrix_;
 }
 
 glm::vec3 SceneObject::worldPosition() const {
-    return glm::vec3(worldMatrix()[3]);
+    refreshWorld();
+    return glm::vec3(worldMatrix_[3]);
 }
 
 glm::quat SceneObject::worldRotation() const {
-    return parent_ ? parent_->worldRotation() * transform_.rotation : transform_.rotation;
+    refreshWorld();
+    return worldRotation_;
+}
+
+std::uint64_t SceneObject::worldVersion() const {
+    refreshWorld();
+    return worldVersion_;
 }
 
 void SceneObject::setWorldPosition(const glm::vec3& p) {

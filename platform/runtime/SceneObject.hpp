@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -33,6 +34,9 @@ class SceneObject {
     glm::mat4 worldMatrix() const;
     glm::vec3 worldPosition() const;
     glm::quat worldRotation() const;
+    // Changes whenever the world placement does (this object's or an ancestor's transform, or its
+    // parent): what follows the object can skip the work while it stands still.
+    std::uint64_t worldVersion() const;
     void setWorldPosition(const glm::vec3& p);
 
     SceneObject* parent() const { return parent_; }
@@ -88,6 +92,15 @@ class SceneObject {
     bool destroyed_ = false;
     Transform transform_;
     SceneObject* parent_ = nullptr;
+    // The world placement as last computed, and what it was computed from. The transform is a plain
+    // struct that anyone may write, so the cache is checked against it on every read.
+    void refreshWorld() const;
+    mutable glm::mat4 worldMatrix_{1.0f};
+    mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable Transform cachedLocal_;
+    mutable const SceneObject* cachedParent_ = nullptr;
+    mutable std::uint64_t cachedParentVersion_ = 0;
+    mutable std::uint64_t worldVersion_ = 0;  // 0: never computed
     std::vector<std::unique_ptr<SceneObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
 };

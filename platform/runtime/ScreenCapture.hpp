@@ -10,7 +10,7 @@ namespace zibu::rt {
 // Pictures of the screen, for the game's photo mode. The drawing backend fills in how; headless
 // there is none and a capture reports why.
 class ScreenCapture : public Subsystem {
-public:
+  public:
     explicit ScreenCapture(Engine&) {}
     using Capturer = std::function<bool(const std::filesystem::path&, std::string& error)>;
     void setSceneCapturer(Capturer c) { scene_ = std::move(c); }
@@ -24,7 +24,7 @@ public:
         return scene_(path, error);
     }
 
-private:
+  private:
     Capturer scene_;
 };
 

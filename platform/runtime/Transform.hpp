@@ -12,6 +12,9 @@ struct Transform {
     glm::vec3 scale{1.0f};
 
     glm::mat4 matrix() const;
+    bool operator==(const Transform& o) const {
+        return position == o.position && rotation == o.rotation && scale == o.scale;
+    }
 };
 
 }  // namespace zibu::rt
