@@ -635,7 +635,8 @@ void twinkles(Mix& m, int transpose, double bpm) {
             Note n;
             n.start = (bar * 16.0 + k) * sixteenth;
             n.length = sixteenth * 3.0 + 0.2;
-            n.hz = midiHz(c[static_cast<std::size_t>(pattern[static_cast<std::size_t>(k % 8)])] + 12 + transpose);
+            n.hz = midiHz(c[static_cast<std::size_t>(pattern[static_cast<std::size_t>(k % 8)])] + 12 +
+                          transpose);
             n.amp = k % 4 == 0 ? 0.05f : 0.03f;
             n.decay = 0.18f;
             n.wave = Wave::Bell;

@@ -114,8 +114,8 @@ struct Collider : public Component {
     glm::vec3 syncedCenter_{0.0f};
     bool resting_ = false;
     std::uint64_t movedAtStep_ = 0;  // the physics world's step count when it last moved
-    Physics* world_ = nullptr;   // set while in the physics world
-    Rigidbody* body_ = nullptr;  // set while a dynamic body drives it
+    Physics* world_ = nullptr;       // set while in the physics world
+    Rigidbody* body_ = nullptr;      // set while a dynamic body drives it
 };
 
 // Gives a collider its copy, like ComponentOf does for other components.
@@ -125,6 +125,7 @@ struct ColliderOf : public Collider {
     std::unique_ptr<Component> clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
     }
+    unsigned frameHooks() const override { return frameHooksOf<Derived>(); }
 
   protected:
     using Collider::Collider;

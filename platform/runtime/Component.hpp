@@ -66,6 +66,11 @@ class Component {
     virtual void onPointerDrag(const PointerEvent&) {}
     virtual void onPointerUp(const PointerEvent&) {}
 
+    // Which per-frame hooks its class overrides, so that passes skip the rest; a class made
+    // without ComponentOf says all of them.
+    static constexpr unsigned kUpdateHook = 1u, kFixedUpdateHook = 2u;
+    virtual unsigned frameHooks() const { return kUpdateHook | kFixedUpdateHook; }
+
     // A copy for template instantiation; see ComponentOf below.
     virtual std::unique_ptr<Component> clone() const = 0;
     // Called on each component of a fresh copy of a template, after the whole copy exists and before
@@ -109,6 +114,17 @@ class Component {
     bool startQueued_ = false;
 };
 
+// The per-frame hooks a component class overrides somewhere below Component.
+template <class Derived>
+constexpr unsigned frameHooksOf() {
+    unsigned hooks = 0;
+    if constexpr (!std::is_same_v<decltype(&Derived::update), void (Component::*)()>)
+        hooks |= Component::kUpdateHook;
+    if constexpr (!std::is_same_v<decltype(&Derived::fixedUpdate), void (Component::*)()>)
+        hooks |= Component::kFixedUpdateHook;
+    return hooks;
+}
+
 // Gives a component its copy and its name: `class Foo : public rt::ComponentOf<Foo> { ... }`.
 template <class Derived>
 class ComponentOf : public Component {
@@ -116,6 +132,7 @@ class ComponentOf : public Component {
     std::unique_ptr<Component> clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
     }
+    unsigned frameHooks() const override { return frameHooksOf<Derived>(); }
 };
 
 }  // namespace zibu::rt

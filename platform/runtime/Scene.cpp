@@ -37,6 +37,7 @@ SceneObject& Scene::createObject(std::string name, SceneObject* parent) {
     } else {
         roots_.push_back(std::move(obj));
     }
+    ref.refreshActiveInHierarchy();
     return ref;
 }
 
@@ -83,6 +84,7 @@ SceneObject& Scene::instantiate(const SceneObject& templ, SceneObject* parent) {
         parent->children_.push_back(std::move(obj));
     else
         roots_.push_back(std::move(obj));
+    ref.refreshActiveInHierarchy();
     if (activated_ && ref.activeInHierarchy()) ref.activate();
     return ref;
 }
@@ -197,31 +199,62 @@ void Scene::runStarts() {
     }
 }
 
-const std::vector<Component*>& Scene::allComponents() {
+const std::vector<Component*>& Scene::allComponents(unsigned hook) {
     if (componentsDirty_) {
         components_.clear();
+        updaters_.clear();
+        fixedUpdaters_.clear();
         forEachObject([&](SceneObject& o) {
-            for (auto& c : o.components_) components_.push_back(c.get());
+            for (auto& c : o.components_) {
+                components_.push_back(c.get());
+                const unsigned hooks = c->frameHooks();
+                if (hooks & Component::kUpdateHook) updaters_.push_back(c.get());
+                if (hooks & Component::kFixedUpdateHook) fixedUpdaters_.push_back(c.get());
+            }
         });
         componentsDirty_ = false;
     }
+    if (hook == Component::kUpdateHook) return updaters_;
+    if (hook == Component::kFixedUpdateHook) return fixedUpdaters_;
     return components_;
 }
 
-void Scene::forEachComponent(const std::function<void(Component&)>& fn) {
-    // A snapshot: objects made during the pass wait for the next frame. Components of objects
-    // destroyed during it stay allocated until the end of the frame.
-    const std::vector<Component*> comps = allComponents();
-    for (Component* c : comps)
+void Scene::forEachComponent(unsigned hook, const std::function<void(Component&)>& fn) {
+    // Objects made during the pass wait for the next frame: the list is walked up to its length at
+    // the start, and only this walk rebuilds it, so it stays put meanwhile (a pass started from
+    // inside another works on a list of its own). Components of objects destroyed during it stay
+    // allocated until the end of the frame.
+    if (inPass_) {
+        std::vector<Component*> comps;
+        forEachObject([&](SceneObject& o) {
+            for (auto& c : o.components_)
+                if (c->frameHooks() & hook) comps.push_back(c.get());
+        });
+        for (Component* c : comps)
+            if (c->started_ && c->isActiveAndEnabled()) fn(*c);
+        return;
+    }
+    const std::vector<Component*>& comps = allComponents(hook);
+    inPass_ = true;
+    struct Fin {
+        bool& flag;
+        ~Fin() { flag = false; }
+    } fin{inPass_};
+    const std::size_t n = comps.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = comps[i];
         if (c->started_ && c->isActiveAndEnabled()) fn(*c);
+    }
 }
 
 void Scene::runUpdates() {
-    forEachComponent([&](Component& c) { engine_->guard(c, "update", [&] { c.update(); }); });
+    forEachComponent(Component::kUpdateHook,
+                     [&](Component& c) { engine_->guard(c, "update", [&] { c.update(); }); });
 }
 
 void Scene::runFixedUpdates() {
-    forEachComponent([&](Component& c) { engine_->guard(c, "fixedUpdate", [&] { c.fixedUpdate(); }); });
+    forEachComponent(Component::kFixedUpdateHook,
+                     [&](Component& c) { engine_->guard(c, "fixedUpdate", [&] { c.fixedUpdate(); }); });
 }
 
 void Scene::tickRoutinesAndCalls() {

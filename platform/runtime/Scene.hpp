@@ -73,7 +73,8 @@ class Scene {
     friend class SceneObject;
     friend class Component;
     void queueStart(Component& c);
-    void forEachComponent(const std::function<void(Component&)>& fn);
+    // Every started, active and enabled component whose class has that hook, in scene order.
+    void forEachComponent(unsigned hook, const std::function<void(Component&)>& fn);
     class Copy;
     std::unique_ptr<SceneObject> cloneObject(const SceneObject& templ, SceneObject* parent, Copy& copy);
 
@@ -81,10 +82,12 @@ class Scene {
     std::string name_;
     std::vector<std::unique_ptr<SceneObject>> roots_;
     // Every component in scene order, rebuilt after the objects or their components change.
-    const std::vector<Component*>& allComponents();
+    const std::vector<Component*>& allComponents(unsigned hook = 0);
     void structureChanged() { componentsDirty_ = true; }
     std::vector<Component*> components_;
+    std::vector<Component*> updaters_, fixedUpdaters_;  // those with an update / fixedUpdate hook
     bool componentsDirty_ = true;
+    bool inPass_ = false;  // a component pass is walking components_
     std::vector<Component*> pendingStarts_;
     std::vector<SceneObject*> pendingDestroy_;
     RoutineRunner routines_;

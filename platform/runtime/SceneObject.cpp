@@ -13,16 +13,16 @@ namespace zibu::rt {
 SceneObject::SceneObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {}
 SceneObject::~SceneObject() = default;
 
-bool SceneObject::activeInHierarchy() const {
-    for (const SceneObject* o = this; o; o = o->parent_)
-        if (!o->active_) return false;
-    return true;
+void SceneObject::refreshActiveInHierarchy() {
+    activeInHierarchy_ = active_ && (!parent_ || parent_->activeInHierarchy_);
+    for (auto& ch : children_) ch->refreshActiveInHierarchy();
 }
 
 void SceneObject::setActive(bool on) {
     if (active_ == on) return;
     const bool was = activeInHierarchy();
     active_ = on;
+    refreshActiveInHierarchy();
     const bool now = activeInHierarchy();
     if (!scene_->activated_ || destroyed_) return;  // hooks run once the scene is live
     if (!was && now)
@@ -179,6 +179,7 @@ bool SceneObject::setParent(SceneObject* parent, bool worldPositionStays) {
     parent_ = parent;
     (parent ? parent->children_ : scene_->roots_).push_back(std::move(self));
     scene_->structureChanged();
+    refreshActiveInHierarchy();
 
     if (worldPositionStays) {
         const glm::mat4 parentWorld = parent ? parent->worldMatrix() : glm::mat4(1.0f);

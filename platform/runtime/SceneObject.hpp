@@ -26,7 +26,8 @@ class SceneObject {
     void setTag(std::string t) { tag_ = std::move(t); }
 
     bool activeSelf() const { return active_; }
-    bool activeInHierarchy() const;
+    // Kept up to date by every change of an active flag or a parent, so that it costs no walk.
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void setActive(bool on);
 
     Transform& transform() { return transform_; }
@@ -89,7 +90,10 @@ class SceneObject {
     std::string name_;
     std::string tag_ = "Untagged";
     bool active_ = true;
+    bool activeInHierarchy_ = true;
     bool destroyed_ = false;
+    // Sets the cached flag of this subtree from its parent's.
+    void refreshActiveInHierarchy();
     Transform transform_;
     SceneObject* parent_ = nullptr;
     // The world placement as last computed, and what it was computed from. The transform is a plain
