@@ -89,6 +89,7 @@ void BM_Juego2FotogramaPoolsLlenos(benchmark::State& state) {
             menu.cancelInvoke("InvocarGameOver");
             if (nave.naveMorvik) nave.naveMorvik->setActive(true);
             if (nave.naveMorvikExplosion) nave.naveMorvikExplosion->setActive(false);
+            for (auto* e : enemigos) e->ActivarModoAtaque();
         }
     };
     for (int i = 0; i < 120; ++i) fotograma();

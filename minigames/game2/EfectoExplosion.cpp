@@ -27,12 +27,20 @@ void EfectoExplosion::update() {
 }
 
 void EfectoExplosion::pintar(float u) {
-    // Fast at first, then easing out, as a flash does.
-    const float e = 1.0f - (1.0f - u) * (1.0f - u);
-    gameObject().transform().scale = glm::vec3(escalaInicial + (escalaFinal - escalaInicial) * e);
+    // It swells fast, then collapses to nothing: a fading see-through ball would only grey the sky.
+    constexpr float kCrecer = 0.3f;  // the share of the burst spent swelling
+    float escala = 0.0f;
+    if (u < kCrecer) {
+        const float e = u / kCrecer;
+        escala = escalaInicial + (escalaFinal - escalaInicial) * (1.0f - (1.0f - e) * (1.0f - e));
+    } else {
+        const float e = (u - kCrecer) / (1.0f - kCrecer);
+        escala = escalaFinal * (1.0f - e * e);
+    }
+    gameObject().transform().scale = glm::vec3(escala);
     if (auto* r = gameObject().getComponent<rt::MeshRenderer>()) {
         r->material.transparent = true;
-        r->material.color.a = opacidad * (1.0f - u) * (1.0f - u) * (1.0f - u);
+        r->material.color.a = opacidad * (1.0f - 0.4f * u);
     }
 }
 

@@ -170,6 +170,35 @@ rt::SceneObject& efecto(rt::SceneObject& padre, const std::string& nombre, vec3 
     return o;
 }
 
+// A burst: a glowing ball that swells and collapses, a soft glow and sparks, all fired each time it is
+// shown. `medida` scales the defaults (1 for the ship, less for a rock of size 1).
+rt::SceneObject& estallido(rt::SceneObject& padre, const std::string& nombre, const Contenido& c,
+                           float medida) {
+    auto& bola = malla(padre, nombre, {0, 0, 0}, rt::MeshDesc::sphere(1.0f),
+                       materialBrillante(c.color("color", "#ffe08a"), 0.9f));
+    auto& destello = bola.addComponent<EfectoExplosion>();
+    destello.duracion = c.real("duracion", 0.3f, 0.05f, 5.0f);
+    destello.escalaInicial = c.real("escalaInicial", 0.8f * medida, 0.0f, 50.0f);
+    destello.escalaFinal = c.real("escalaFinal", 4.0f * medida, 0.0f, 50.0f);
+    efecto(bola, "Resplandor", {0, 0, 0}, c.parte("resplandor"),
+           rt::ParticleEffectDef{.rate = 0.0f,
+                                 .burst = 1,
+                                 .lifetime = 0.5f,
+                                 .speed = 0.0f,
+                                 .startSize = 6.0f * medida,
+                                 .endSize = 9.0f * medida},
+           "suave");
+    efecto(bola, "Chispas", {0, 0, 0}, c.parte("chispas"),
+           rt::ParticleEffectDef{.rate = 0.0f,
+                                 .burst = 40,
+                                 .lifetime = 0.8f,
+                                 .speed = 7.0f * medida,
+                                 .spread = 180.0f,
+                                 .startSize = 0.9f * medida},
+           "estrella");
+    return bola;
+}
+
 // An animation controller from the content; a missing or broken one is logged and a still one with
 // the parameters the components set stands in, so the game plays on without the motion.
 std::shared_ptr<const rt::AnimatorController> animador(
@@ -289,18 +318,7 @@ rt::SceneObject& construirNave(rt::Scene& escena, const Contenido& c, const Cont
     auto& explosion = restos.addComponent<NaveExplosion>();
     for (const auto& hijo : partes.children())
         if (!hijo->destroyed()) explosion.partesNave.push_back(hijo.get());
-    const Contenido fuego = c.parte("explosion");
-    auto& bola = malla(restos, "Fuego", {0, 0, 0}, rt::MeshDesc::sphere(1.0f),
-                       materialBrillante(fuego.color("color", "#ffb347"), 0.9f));
-    auto& destello = bola.addComponent<EfectoExplosion>();
-    destello.duracion = fuego.real("duracion", 0.6f, 0.05f, 5.0f);
-    destello.escalaInicial = fuego.real("escalaInicial", 0.5f, 0.0f, 50.0f);
-    destello.escalaFinal = fuego.real("escalaFinal", 4.0f, 0.0f, 50.0f);
-    efecto(
-        bola, "Chispas", {0, 0, 0}, fuego.parte("chispas"),
-        rt::ParticleEffectDef{
-            .rate = 0.0f, .burst = 40, .lifetime = 0.9f, .speed = 6.0f, .spread = 180.0f, .startSize = 0.5f},
-        "estrella");
+    estallido(restos, "Fuego", c.parte("explosion"), 1.0f);
     restos.setActive(false);
     p.naveMorvikExplosion = &restos;
     p.sonidoChoque = &canal(jugador.addChild("SonidoChoque"), clips.choque);
@@ -366,18 +384,7 @@ rt::SceneObject& plantillaAsteroide(rt::Scene& escena, const Contenido& c, const
                                                            .useGravity = false});
         trozo.addComponent<AsteroideExplotando>();
     }
-    const Contenido estallido = c.parte("estallido");
-    auto& bola = malla(grupo, "pExplosion", {0, 0, 0}, rt::MeshDesc::sphere(1.0f),
-                       materialBrillante(estallido.color("color", "#ffc46b"), 0.9f));
-    auto& destello = bola.addComponent<EfectoExplosion>();
-    destello.duracion = estallido.real("duracion", 0.4f, 0.05f, 5.0f);
-    destello.escalaInicial = estallido.real("escalaInicial", 0.4f, 0.0f, 20.0f);
-    destello.escalaFinal = estallido.real("escalaFinal", 1.8f, 0.0f, 20.0f);
-    efecto(
-        bola, "Chispas", {0, 0, 0}, estallido.parte("chispas"),
-        rt::ParticleEffectDef{
-            .rate = 0.0f, .burst = 18, .lifetime = 0.6f, .speed = 5.0f, .spread = 180.0f, .startSize = 0.35f},
-        "estrella");
+    auto& bola = estallido(grupo, "pExplosion", c.parte("estallido"), 0.5f);
     mov.explosionAsteroides = &grupo;
     mov.pExplosion = &bola;
     grupo.setActive(false);
