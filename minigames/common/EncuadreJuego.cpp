@@ -15,16 +15,19 @@ void EncuadreJuego::encuadrar() {
     const rt::Camera* camara = gameObject().getComponentInChildren<rt::Camera>();
     const float w = static_cast<float>(engine().screenWidth());
     const float h = static_cast<float>(engine().screenHeight());
-    float d = distanciaMinima;
+    float d = distanciaMinima, sobra = 0.0f;
     if (camara && w > 0.0f && h > 0.0f) {
         const float t = std::tan(glm::radians(camara->fieldOfView()) * 0.5f);
         const float aspecto = w / h;
-        if (t > 0.0f && std::isfinite(t))
+        if (t > 0.0f && std::isfinite(t)) {
             d = std::max({distanciaMinima, alto * 0.5f / t, ancho * 0.5f / (t * aspecto)});
+            sobra = std::max(0.0f, d * t - alto * 0.5f);  // spare half-height on screen
+        }
     }
     distancia_ = d;
     auto& rig = gameObject();
-    rig.setWorldPosition(centro + rig.worldRotation() * glm::vec3(0.0f, 0.0f, d));
+    const float subida = -std::clamp(anclajeVertical, -1.0f, 1.0f) * sobra;
+    rig.setWorldPosition(centro + rig.worldRotation() * glm::vec3(0.0f, subida, d));
 }
 
 }  // namespace zibu

@@ -23,6 +23,9 @@ class EncuadreJuego : public rt::ComponentOf<EncuadreJuego> {
     float ancho = 24.0f;
     float alto = 13.5f;
     float distanciaMinima = 10.0f;
+    // Where the play area sits when the screen is taller than it needs: 0 in the middle, -1 at the
+    // bottom (the spare room goes above it), 1 at the top.
+    float anclajeVertical = 0.0f;
 
     // The rig's distance from the centre for the current screen, and how much farther that is than
     // the nearest allowed (what objects placed by depth in front of the camera add to keep their place).

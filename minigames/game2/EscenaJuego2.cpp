@@ -246,6 +246,7 @@ void construirCamara(rt::Scene& escena, const Contenido& c) {
     encuadre.ancho = c.real("ancho", 20.0f, 1.0f, 500.0f);
     encuadre.alto = c.real("alto", 22.0f, 1.0f, 500.0f);
     encuadre.distanciaMinima = c.real("distanciaMinima", 20.0f, 1.0f, 500.0f);
+    encuadre.anclajeVertical = c.real("anclajeVertical", 0.0f, -1.0f, 1.0f);
 }
 
 Clips clipsJuego2(rt::Engine& engine) {
