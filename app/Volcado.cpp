@@ -3,6 +3,7 @@
 #include "core/ControladorChZibu.hpp"
 #include "core/ControladorTiendaItems.hpp"
 #include "minigames/common/ControladorMenuJuego.hpp"
+#include "minigames/common/AportaVolcado.hpp"
 #include "minigames/common/PoolObjetos.hpp"
 #include "platform/audio/Audio.hpp"
 #include "platform/runtime/Engine.hpp"
@@ -80,7 +81,7 @@ json pools(const rt::Scene& escena) {
 }
 
 json minijuego(const rt::Scene& escena, const ControladorMenuJuego& m, double velocidadReloj) {
-    return {
+    json out = {
         {"mapaJuego", m.mapaJuego},
         {"puntajeLocal", m.puntajeLocal},
         {"zibucitoLocal", m.zibucitoLocal},
@@ -91,6 +92,11 @@ json minijuego(const rt::Scene& escena, const ControladorMenuJuego& m, double ve
         {"timeScale", velocidadReloj},
         {"pools", pools(escena)},
     };
+    escena.forEachObject([&](rt::SceneObject& o) {
+        for (const auto& c : o.components())
+            if (const auto* a = dynamic_cast<const AportaVolcado*>(c.get())) a->aportarVolcado(out);
+    });
+    return out;
 }
 
 json ajustes(const rt::SettingsStore& s) {
