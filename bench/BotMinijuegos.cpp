@@ -1,10 +1,11 @@
-// A seeded bot for minigame 2. It plays whole games headless through the same script steps as
-// `zibu --script` (a click on start, then pointer moves with the button held), deciding each frame
-// from what it sees: it keeps firing, slides under the nearest rock to shoot it, picks up the
-// collectible, and dodges rocks and enemy shots by predicting where they cross the ship's line.
-// Each game's script is written out, so that the binary can replay it and show the same score.
+// A seeded bot for minigames 2 and 3. It plays whole games headless through the same script steps
+// as `zibu --script` (a click on start, then pointer moves with the button held), deciding each
+// frame from what it sees. In minigame 2 it keeps firing, slides under the nearest rock to shoot it,
+// picks up the collectible, and dodges rocks and enemy shots by predicting where they cross the
+// ship's line; in minigame 3 it slides the float under where the ball will come down. Each game's
+// script is written out, so that the binary can replay it and show the same score.
 //
-//   zibu_bot [--games N] [--seed S] [--out DIR] [--skill casual|good|mixed]
+//   zibu_bot [--game 2|3] [--games N] [--seed S] [--out DIR] [--skill casual|good|mixed]
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -22,6 +23,8 @@
 #include "core/Etiquetas.hpp"
 #include "core/NombresEscenas.hpp"
 #include "minigames/common/ControladorMenuJuego.hpp"
+#include "minigames/game3/ControladorBall.hpp"
+#include "platform/physics/Rigidbody.hpp"
 #include "platform/physics/SphereCollider.hpp"
 #include "platform/runtime/Engine.hpp"
 #include "tests/support/TempDir.hpp"
@@ -35,6 +38,7 @@ constexpr double kFrame = 1.0 / 60.0;
 constexpr int kAncho = 1280, kAlto = 720;
 constexpr float kPixelesPorUnidad = 100.0f;  // the ship moves 0.01 units per pixel of finger
 constexpr float kLimiteX = 4.0f;
+constexpr float kLimiteTablero = 12.0f;  // minigame 3: where the ball turns at the sides, roughly
 
 struct Habilidad {
     int reaccion;      // frames between a look and the move it leads to
@@ -73,7 +77,7 @@ struct Partida {
     json guion = json::array();
 };
 
-Partida jugar(unsigned semilla, const Habilidad& h) {
+Partida jugar(int juego, unsigned semilla, const Habilidad& h) {
     test::TempDir dir;
     rt::Log log(false);
     rt::EngineConfig cfg;
@@ -85,7 +89,7 @@ Partida jugar(unsigned semilla, const Habilidad& h) {
     rt::Engine engine(cfg, log);
     app::registrarEscenas(engine);
     Partida out;
-    if (!engine.loadInitialScene(kEscenaJuego2)) return out;
+    if (!engine.loadInitialScene(escenaJuego(juego))) return out;
 
     std::mt19937 rng(semilla * 7919u + 17u);
     std::normal_distribution<float> ruido(0.0f, h.ruido);
@@ -117,6 +121,42 @@ Partida jugar(unsigned semilla, const Habilidad& h) {
         if (!empezado && f == 30) {
             paso({{"click", "IniciarJuego"}});
             empezado = true;
+        } else if (empezado && menu->GameplayActivo() && juego == 3) {
+            // Minigame 3: under the ball's landing point on the float's line, bouncing off the sides.
+            auto* ball = escena.findFirst<ControladorBall>();
+            rt::SceneObject* flotador = escena.find("Player");
+            if (!ball || !flotador) break;
+            const glm::vec3 b = ball->gameObject().worldPosition();
+            const glm::vec3 v = ball->rbBall ? ball->rbBall->velocity() : glm::vec3(0);
+            const glm::vec3 fl = flotador->worldPosition();
+            float destino = b.x;
+            if (v.y < -0.1f) {
+                float x = b.x + v.x * (fl.y - b.y) / v.y;
+                const float borde = kLimiteTablero;
+                for (int k = 0; k < 4 && std::abs(x) > borde; ++k) x = x > 0 ? 2 * borde - x : -2 * borde - x;
+                destino = x + error[&ball->gameObject()];
+            }
+            if (!error.count(&ball->gameObject())) error[&ball->gameObject()] = ruido(rng);
+            objetivos.push_back(destino);
+            const float objetivo =
+                objetivos.size() > static_cast<std::size_t>(h.reaccion)
+                    ? objetivos[objetivos.size() - 1 - static_cast<std::size_t>(h.reaccion)]
+                    : fl.x;
+            // The float moves 0.02 units per pixel.
+            const float dx = std::clamp((objetivo - fl.x) * 50.0f, -h.pasoMaximo, h.pasoMaximo);
+            if (!pulsado) {
+                paso({{"pointer", {dedoX, dedoY}}, {"button", "down"}});
+                pulsado = true;
+            } else if (std::abs(dx) >= 1.0f) {
+                if (dedoX + dx < 20.0f || dedoX + dx > kAncho - 20.0f) {
+                    paso({{"pointer", {dedoX, dedoY}}, {"button", "up"}});
+                    dedoX = kAncho * 0.5f;
+                    pulsado = false;
+                } else {
+                    dedoX += std::round(dx);
+                    paso({{"pointer", {dedoX, dedoY}}, {"button", "move"}});
+                }
+            }
         } else if (empezado && menu->GameplayActivo()) {
             rt::SceneObject* nave = escena.find("Player");
             if (!nave) break;
@@ -193,7 +233,7 @@ Partida jugar(unsigned semilla, const Habilidad& h) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int partidas = 20;
+    int partidas = 20, juego = 2;
     unsigned semilla = 1;
     std::string carpeta = "bot-juego2", nivel = "mixed";
     for (int i = 1; i + 1 < argc; i += 2) {
@@ -211,14 +251,19 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    if (juego != 2 && juego != 3) {
+        std::fprintf(stderr, "zibu_bot: --game takes 2 or 3\n");
+        return 2;
+    }
     std::filesystem::create_directories(carpeta);
     std::mt19937 rng(semilla);
     std::vector<int> puntajes;
     for (int g = 0; g < partidas; ++g) {
         const unsigned s = semilla + static_cast<unsigned>(g);
         const Habilidad h = habilidadDe(nivel, rng);
-        Partida p = jugar(s, h);
-        const std::string archivo = carpeta + "/juego2_seed" + std::to_string(s) + ".json";
+        Partida p = jugar(juego, s, h);
+        const std::string archivo =
+            carpeta + "/juego" + std::to_string(juego) + "_seed" + std::to_string(s) + ".json";
         std::ofstream(archivo) << p.guion.dump(1) << "\n";
         std::printf("seed=%u reaction=%d step=%.0f score=%d collectibles=%d seconds=%.1f script=%s\n", s,
                     h.reaccion, static_cast<double>(h.pasoMaximo), p.puntaje, p.zibucitos, p.segundos,
