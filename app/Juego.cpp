@@ -11,6 +11,7 @@
 #include "core/NombresEscenas.hpp"
 #include "minigames/game1/EscenaJuego1.hpp"
 #include "minigames/game2/EscenaJuego2.hpp"
+#include "minigames/game3/EscenaJuego3.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/runtime/Engine.hpp"
 #include "platform/services/Content.hpp"
@@ -23,9 +24,10 @@ namespace zibu::app {
 void registrarEscenas(rt::Engine& engine) {
     registrarEscenasInicio(engine);
     registrarEscenaPrincipal(engine);
-    // Minigames 3 and 4 join here once they exist; until then the panel shows them as coming soon.
+    // Minigame 4 joins here once it exists; until then the panel shows it as coming soon.
     registrarEscenaJuego1(engine);
     registrarEscenaJuego2(engine);
+    registrarEscenaJuego3(engine);
 }
 
 int ejecutar(const Opciones& o, rt::Log& log, const std::atomic<bool>* parar) {

@@ -646,6 +646,67 @@ void twinkles(Mix& m, int transpose, double bpm) {
     }
 }
 
+// Over the minigame 3 tune: bubbles rising on the off-beats, each a short glide up from a note of
+// the bar's chord, drifting from side to side.
+void bubbles(Mix& m, int transpose, double bpm) {
+    const double seconds = m.seconds();
+    const int phrases = std::max(1, static_cast<int>(std::lround(seconds * bpm / 60.0 / 16.0)));
+    const int bars = phrases * 4;
+    const double eighth = seconds / (bars * 8.0);
+    static const std::array<std::array<int, 4>, 4> chords = {
+        {{72, 76, 79, 84}, {69, 72, 76, 81}, {65, 69, 72, 77}, {67, 71, 74, 79}}};
+    for (int bar = 0; bar < bars; ++bar) {
+        const auto& c = chords[static_cast<std::size_t>(bar % 4)];
+        for (int e = 1; e < 8; e += 2) {
+            Note n;
+            n.start = (bar * 8.0 + e) * eighth;
+            n.length = eighth * 0.9;
+            n.hz = midiHz(c[static_cast<std::size_t>((e / 2 + bar) % 4)] + transpose);
+            n.hzEnd = n.hz * 1.5;
+            n.glide = eighth * 0.4;
+            n.amp = 0.06f;
+            n.attack = 0.004f;
+            n.decay = static_cast<float>(eighth * 0.35);
+            n.wave = Wave::Triangle;
+            n.pan = static_cast<float>(std::sin(0.9 * (bar * 4 + e)));
+            m.note(n);
+        }
+    }
+}
+
+// A pop: a wet click that leaps up and drops, in a puff of bright noise. A burst adds a splash of
+// droplets falling away after it.
+void pop(Mix& m, bool burst) {
+    Note n;
+    n.length = std::min(m.seconds(), 0.09);
+    n.hz = burst ? 520.0 : 900.0;
+    n.hzEnd = burst ? 1600.0 : 2200.0;
+    n.glide = 0.008;
+    n.amp = burst ? 0.6f : 0.42f;
+    n.attack = 0.001f;
+    n.decay = burst ? 0.035f : 0.02f;
+    n.release = 0.01f;
+    m.note(n);
+    m.noise(0.0, std::min(m.seconds(), burst ? 0.12 : 0.05), burst ? 0.5f : 0.35f, burst ? 0.03f : 0.012f,
+            0.9f, 0.0f, 41, true);
+    if (!burst) return;
+    const double total = m.seconds();
+    for (int i = 0; i < 5; ++i) {
+        Note d;
+        d.start = 0.07 + (total - 0.12) * 0.17 * i;
+        d.length = 0.07;
+        d.hz = 1400.0 - 160.0 * i;
+        d.hzEnd = d.hz * 0.55;
+        d.glide = 0.02;
+        d.amp = 0.2f - 0.025f * static_cast<float>(i);
+        d.attack = 0.002f;
+        d.decay = 0.025f;
+        d.wave = Wave::Bell;
+        d.pan = i % 2 ? 0.35f : -0.35f;
+        m.note(d);
+    }
+}
+
 }  // namespace
 
 Synth::Synth(const SynthDef& def) : def_(def) {
@@ -664,7 +725,8 @@ bool Synth::knows(std::string_view recipe) {
     if (kind == "chime") return arg == "up" || arg == "down";
     if (kind == "plop") return arg.empty();
     if (kind == "chirp") return !arg.empty();
-    if (kind == "tune") return arg == "home" || arg == "juego1" || arg == "juego2";
+    if (kind == "tune") return arg == "home" || arg == "juego1" || arg == "juego2" || arg == "juego3";
+    if (kind == "pop") return arg == "burst" || arg == "balloon";
     if (kind == "laser") return number(arg).has_value() && *number(arg) > 0.0;
     if (kind == "coin" || kind == "hop" || kind == "crash") return arg.empty();
     if (kind == "sparkle") return number(arg) && *number(arg) >= 1.0 && *number(arg) <= 3.0;
@@ -705,6 +767,9 @@ Pcm Synth::make(std::string_view recipe, double seconds) const {
         } else if (arg == "juego2") {
             tune(m, 2, 136.0);
             twinkles(m, 2, 136.0);
+        } else if (arg == "juego3") {
+            tune(m, 7, 128.0);
+            bubbles(m, 7, 128.0);
         } else {
             tune(m);
         }
@@ -718,6 +783,8 @@ Pcm Synth::make(std::string_view recipe, double seconds) const {
         crash(m);
     } else if (kind == "laser") {
         laser(m, std::clamp(*number(arg), 40.0, 8000.0));
+    } else if (kind == "pop") {
+        pop(m, arg == "burst");
     }
     return m.finish(def_.volume, !loop);
 }

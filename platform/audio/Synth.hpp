@@ -32,9 +32,11 @@ struct SynthDef {
 //                                                 munch2, no1..no3, happy, content, sad, sick; other
 //                                                 names get a voice of their own)
 //   laser:<hz>          a shot diving from that pitch
+//   pop:balloon         a balloon popping       pop:burst               a bubble bursting in droplets
 //   tune:home           a cheerful loop of melody, chords, bass and soft drums, the clip's length,
-//                       which joins end to start without a seam; tune:juego1 and tune:juego2 are
-//                       the minigames' versions of it (the second with twinkling bells over it)
+//                       which joins end to start without a seam; tune:juego1, tune:juego2 and
+//                       tune:juego3 are the minigames' versions of it (the second with twinkling
+//                       bells over it, the third with rising bubbles)
 // An unknown recipe makes a soft default blip.
 class Synth {
   public:
