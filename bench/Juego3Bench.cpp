@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/Juego.hpp"
@@ -52,13 +53,18 @@ void BM_Juego3FotogramaVelocidadMaxima(benchmark::State& state) {
     input.pushPointerButton(rt::PointerButton::Primary, true);
     double t = 0.0;
     const float dt = static_cast<float>(kFrame);
+    const int kPuntaje = std::max(menu.nivelesPuntaje[5] + 1, 101);
+    std::int64_t pops = 0;
     auto fotograma = [&] {
         t += kFrame;
         // The float follows 8·sin(t) at its 0.02 units per pixel of finger.
         input.pushPointerMove(cx + 8.0f * static_cast<float>(std::sin(t)) * 50.0f, y);
         ball.velocidad = ControladorBall::kVelocidadMaxima;
         globos.tiempoUltimoSpaw += 3.0f * dt;  // 20 ÷ speed → 5 ÷ speed
+        // The score is held past the top threshold, where no collectible is offered; the pops counted.
+        menu.puntajeLocal = kPuntaje;
         engine.frame(kFrame);
+        pops += menu.puntajeLocal - kPuntaje;
         if (menu.Perder()) {
             state.SkipWithError("the game was lost");
             return false;
@@ -70,12 +76,17 @@ void BM_Juego3FotogramaVelocidadMaxima(benchmark::State& state) {
 
     double vivos = 0;
     std::int64_t n = 0;
+    pops = 0;
     for (auto _ : state) {
         if (!fotograma()) break;
         vivos += globos.NumGlobos();
         ++n;
     }
-    if (n > 0) state.counters["balloons"] = vivos / static_cast<double>(n);
+    if (n > 0) {
+        state.counters["balloons"] = vivos / static_cast<double>(n);
+        // Balloons the ball popped, a second of play at 60 frames.
+        state.counters["popsPerSecond"] = 60.0 * static_cast<double>(pops) / static_cast<double>(n);
+    }
     state.counters["speed"] = ball.velocidad;
 }
 BENCHMARK(BM_Juego3FotogramaVelocidadMaxima)->Unit(benchmark::kMicrosecond);

@@ -240,14 +240,16 @@ void construirBola(rt::Scene& escena, const Contenido& c, rt::SceneObject& flota
         rt::SphereColliderDef{.radius = c.real("radio", 0.5f, 0.05f, 5.0f)});
     col.setLayer(kCapaBola);
     col.setMaterial(materialRebote(c.parte("material")));
-    // It stays on the play plane and never spins: only its direction changes.
+    // It stays on the play plane and never spins: only its direction changes. At top speed it moves
+    // its own size every step, so it is swept, or it would tunnel through the float or a wall.
     bola.addComponent<rt::Rigidbody>(rt::RigidbodyDef{.mass = 1.0f,
                                                       .drag = 0.0f,
                                                       .angularDrag = 0.0f,
                                                       .useGravity = false,
                                                       .isKinematic = true,
                                                       .freezePosition = {false, false, true},
-                                                      .freezeRotation = {true, true, true}});
+                                                      .freezeRotation = {true, true, true},
+                                                      .continuousCollision = true});
     auto& ball = bola.addComponent<ControladorBall>();
     ball.velocidadInicial = c.vector3("velocidadInicial", {5.0f, 8.66f, 0.0f});
     ball.velocidad = c.real("velocidad", 10.0f, 0.1f, ControladorBall::kVelocidadMaxima);

@@ -78,6 +78,11 @@ void Rigidbody::setFreezeRotation(glm::bvec3 axes) {
     applySettings();
 }
 
+void Rigidbody::setContinuousCollision(bool on) {
+    def_.continuousCollision = on;
+    applySettings();
+}
+
 void Rigidbody::refresh() {
     if (world_) world_->rebind(*this);
 }
@@ -92,6 +97,17 @@ void Rigidbody::applySettings() {
     body_->setDamping(0.0f, 0.0f);  // drag is applied by the world, per step
     body_->setLinearFactor(factor(def_.freezePosition));
     body_->setAngularFactor(factor(def_.freezeRotation));
+    if (def_.continuousCollision && shape) {
+        // Swept as a sphere a little inside the shape, once a step moves it more than half its size.
+        btVector3 centre;
+        btScalar radius = 0;
+        shape->getBoundingSphere(centre, radius);
+        body_->setCcdMotionThreshold(radius * 0.5f);
+        body_->setCcdSweptSphereRadius(radius * 0.9f);
+    } else {
+        body_->setCcdMotionThreshold(0);
+        body_->setCcdSweptSphereRadius(0);
+    }
     if (def_.useGravity) {
         body_->setFlags(body_->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
         body_->setGravity(bt::vec(world_->gravity()));

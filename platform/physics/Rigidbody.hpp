@@ -25,6 +25,9 @@ struct RigidbodyDef {
     bool isKinematic = false;          // moved by its transform only, like a collider without a body
     glm::bvec3 freezePosition{false};  // world axes the solver does not move it along
     glm::bvec3 freezeRotation{false};  // world axes the solver does not turn it about
+    // Swept against what it could pass through in one step: for small, fast bodies (a ball at top
+    // speed moves its own size every step and would otherwise tunnel through thin walls).
+    bool continuousCollision = false;
 };
 
 // A body the physics world moves: its object follows the body after every physics step. Its shape
@@ -46,6 +49,8 @@ class Rigidbody : public ComponentOf<Rigidbody> {
     bool useGravity() const { return def_.useGravity; }
     void setUseGravity(bool on);
     bool isKinematic() const { return def_.isKinematic; }
+    bool continuousCollision() const { return def_.continuousCollision; }
+    void setContinuousCollision(bool on);
     void setKinematic(bool on);
     void setFreezePosition(glm::bvec3 axes);
     void setFreezeRotation(glm::bvec3 axes);
