@@ -24,6 +24,7 @@
 #include "core/NombresEscenas.hpp"
 #include "minigames/common/ControladorMenuJuego.hpp"
 #include "minigames/game3/ControladorBall.hpp"
+#include "minigames/game3/ControladorPlayerJuego3.hpp"
 #include "platform/physics/Rigidbody.hpp"
 #include "platform/physics/SphereCollider.hpp"
 #include "platform/runtime/Engine.hpp"
@@ -38,7 +39,7 @@ constexpr double kFrame = 1.0 / 60.0;
 constexpr int kAncho = 1280, kAlto = 720;
 constexpr float kPixelesPorUnidad = 100.0f;  // the ship moves 0.01 units per pixel of finger
 constexpr float kLimiteX = 4.0f;
-constexpr float kLimiteTablero = 12.0f;  // minigame 3: where the ball turns at the sides, roughly
+constexpr float kLimiteTablero = 13.1f;  // minigame 3: where the ball's centre turns at the side walls
 
 struct Habilidad {
     int reaccion;      // frames between a look and the move it leads to
@@ -124,7 +125,8 @@ Partida jugar(int juego, unsigned semilla, const Habilidad& h) {
         } else if (empezado && menu->GameplayActivo() && juego == 3) {
             // Minigame 3: under the ball's landing point on the float's line, bouncing off the sides.
             auto* ball = escena.findFirst<ControladorBall>();
-            rt::SceneObject* flotador = escena.find("Player");
+            auto* jugador3 = escena.findFirst<ControladorPlayerJuego3>();
+            rt::SceneObject* flotador = jugador3 ? &jugador3->gameObject() : nullptr;
             if (!ball || !flotador) break;
             const glm::vec3 b = ball->gameObject().worldPosition();
             const glm::vec3 v = ball->rbBall ? ball->rbBall->velocity() : glm::vec3(0);
@@ -235,10 +237,12 @@ Partida jugar(int juego, unsigned semilla, const Habilidad& h) {
 int main(int argc, char** argv) {
     int partidas = 20, juego = 2;
     unsigned semilla = 1;
-    std::string carpeta = "bot-juego2", nivel = "mixed";
+    std::string carpeta = "bot-minijuegos", nivel = "mixed";
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string a = argv[i], v = argv[i + 1];
-        if (a == "--games")
+        if (a == "--game")
+            juego = std::atoi(v.c_str());
+        else if (a == "--games")
             partidas = std::max(1, std::atoi(v.c_str()));
         else if (a == "--seed")
             semilla = static_cast<unsigned>(std::strtoul(v.c_str(), nullptr, 10));
