@@ -119,7 +119,11 @@ glm::vec3 Collider::originFor(const glm::vec3& objectPosition, const glm::quat& 
 bool Collider::prepare() {
     const ShapeKey key = shapeKey(worldScaleOf(gameObject().worldMatrix()));
     bool replaced = false;
-    if (!shape_ || key != key_) {
+    if (shape_ && object_ && key != key_ && resizeShape(*shape_, key)) {
+        key_ = key;
+        if (world_) world_->world().updateSingleAabb(object_.get());
+        replaced = true;
+    } else if (!shape_ || key != key_) {
         auto shape = makeShape(key);
         key_ = key;
         if (object_) {

@@ -85,6 +85,9 @@ struct Collider : public Component {
     Collider(const Collider& other);  // the copy gets its own Bullet object when first used
     virtual ShapeKey shapeKey(const glm::vec3& worldScale) const = 0;
     virtual std::unique_ptr<btCollisionShape> makeShape(const ShapeKey& key) const = 0;
+    // Gives a shape made by makeShape the dimensions of another key in place, where the shape allows
+    // it (a growing object then keeps its shape and its pairs); false: a new shape is made.
+    virtual bool resizeShape(btCollisionShape&, const ShapeKey&) const { return false; }
 
   private:
     friend class Physics;

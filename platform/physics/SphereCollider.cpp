@@ -27,4 +27,9 @@ std::unique_ptr<btCollisionShape> SphereCollider::makeShape(const ShapeKey& k) c
     return std::make_unique<btSphereShape>(k[0]);
 }
 
+bool SphereCollider::resizeShape(btCollisionShape& shape, const ShapeKey& k) const {
+    static_cast<btSphereShape&>(shape).setUnscaledRadius(k[0]);
+    return true;
+}
+
 }  // namespace zibu::rt

@@ -20,6 +20,7 @@ class SphereCollider : public ColliderOf<SphereCollider> {
   protected:
     ShapeKey shapeKey(const glm::vec3& worldScale) const override;
     std::unique_ptr<btCollisionShape> makeShape(const ShapeKey& key) const override;
+    bool resizeShape(btCollisionShape& shape, const ShapeKey& key) const override;
 
   private:
     float radius_ = 0.5f;
