@@ -15,6 +15,13 @@
 namespace zibu::rt {
 
 namespace {
+// A turning object's scale, read back from its matrix, wobbles in the last bits: that is no new shape.
+bool sameShape(const std::array<float, 4>& a, const std::array<float, 4>& b) {
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::abs(a[i] - b[i]) > 1e-5f * std::max(1.0f, std::abs(b[i]))) return false;
+    return true;
+}
+
 glm::vec3 worldScaleOf(const glm::mat4& m) {
     return {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))};
 }
@@ -119,11 +126,12 @@ glm::vec3 Collider::originFor(const glm::vec3& objectPosition, const glm::quat& 
 bool Collider::prepare() {
     const ShapeKey key = shapeKey(worldScaleOf(gameObject().worldMatrix()));
     bool replaced = false;
-    if (shape_ && object_ && key != key_ && resizeShape(*shape_, key)) {
+    const bool changed = !sameShape(key, key_);
+    if (shape_ && object_ && changed && resizeShape(*shape_, key)) {
         key_ = key;
         if (world_) world_->world().updateSingleAabb(object_.get());
         replaced = true;
-    } else if (!shape_ || key != key_) {
+    } else if (!shape_ || changed) {
         auto shape = makeShape(key);
         key_ = key;
         if (object_) {
@@ -162,7 +170,7 @@ void Collider::sync() {
     const SceneObject& o = gameObject();
     const std::uint64_t version = o.worldVersion();
     if (object_ && shape_ && version == syncedVersion_ && center_ == syncedCenter_ &&
-        shapeKey(worldScaleOf(o.worldMatrix())) == key_) {
+        sameShape(shapeKey(worldScaleOf(o.worldMatrix())), key_)) {
         rest();
         return;
     }
