@@ -343,3 +343,28 @@ TEST_F(BodiesTest, CollisionLayersThatIgnoreEachOtherNeverMeet) {
 }
 
 }  // namespace
+
+namespace {
+
+// A small body that moves more than its size each step goes through a thin wall unless it is swept.
+class SweptBodies : public BodiesTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SweptBodies, ASweptFastBodyStopsAtAThinWallAnUnsweptOneTunnels) {
+    const bool barrido = GetParam();
+    load([barrido](rt::Scene& s) {
+        block(s, "Wall", {3, 0, 0}, {0.2f, 4, 4}, false);
+        auto& b = ball(s, "Bullet", {0, 0, 0}, {.useGravity = false, .continuousCollision = barrido});
+        b.getComponent<rt::SphereCollider>()->setRadius(0.25f);
+    });
+    steps(1);
+    comp<rt::Rigidbody>("Bullet").setVelocity({60, 0, 0});  // 1.2 units a step
+    steps(10);
+    if (barrido)
+        EXPECT_LT(obj("Bullet").transform().position.x, 3.0f);
+    else
+        EXPECT_GT(obj("Bullet").transform().position.x, 4.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Barrido, SweptBodies, ::testing::Bool());
+
+}  // namespace
