@@ -217,6 +217,7 @@ void Physics::add(Collider& c) {
     c.object_->setInterpolationWorldTransform(c.object_->getWorldTransform());
     attach(c);
     c.world_ = this;
+    c.movedAtStep_ = steps_;  // it takes part in the next step before it may rest
     colliders_.push_back(&c);
     if (!c.trigger_)
         if (Rigidbody* b = bodyOf(c.gameObject()); b && !b->collider_) rebind(*b);

@@ -368,3 +368,24 @@ TEST_P(SweptBodies, ASweptFastBodyStopsAtAThinWallAnUnsweptOneTunnels) {
 INSTANTIATE_TEST_SUITE_P(Barrido, SweptBodies, ::testing::Bool());
 
 }  // namespace
+
+namespace {
+
+// Colliders that come into the world long after the start, overlapping and never moving, still meet
+// once: each takes part in one step before it rests.
+TEST_F(BodiesTest, StillCollidersAddedLateStillReportTheirOverlap) {
+    load([](rt::Scene& s) {
+        block(s, "Limit", {0, 0, 0}, {2, 2, 2}, true, "LimiteObstaculos").setActive(false);
+        block(s, "Parked", {0.5f, 0, 0}, {1, 1, 1}, false, "ObstaculoPlayer").setActive(false);
+    });
+    steps(200);
+    obj("Limit").setActive(true);
+    steps(100);
+    EXPECT_TRUE(contacts.empty());
+    obj("Parked").setActive(true);
+    steps(3);
+    EXPECT_EQ(contacts,
+              (std::vector<std::string>{"Limit>Parked(ObstaculoPlayer)", "Parked>Limit(LimiteObstaculos)"}));
+}
+
+}  // namespace
