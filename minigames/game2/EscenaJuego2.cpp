@@ -11,6 +11,7 @@
 #include "minigames/common/ControladorSonidosJuegos.hpp"
 #include "minigames/common/EncuadreJuego.hpp"
 #include "minigames/common/EscenaMinijuego.hpp"
+#include "minigames/common/PiezasEscena.hpp"
 #include "minigames/game2/AsteroideExplotando.hpp"
 #include "minigames/game2/ControladorAsteroide.hpp"
 #include "minigames/game2/ControladorBala.hpp"
@@ -45,6 +46,12 @@ namespace {
 using glm::vec3;
 using glm::vec4;
 using nlohmann::json;
+using piezas::brillante;
+using piezas::colorRgb;
+using piezas::efecto;
+using piezas::malla;
+using piezas::particulas;
+using piezas::superficie;
 
 constexpr int kMapa = 2;
 constexpr ControladorMenuJuego::Niveles kNivelesPorDefecto{5, 15, 30, 50, 75, 100};
@@ -66,7 +73,7 @@ enum Capa : int {
     kCapaZibucito,
     kCapaPiezas
 };
-constexpr std::pair<Capa, Capa> kSeEncuentran[] = {
+const std::vector<std::pair<int, int>> kSeEncuentran = {
     {kCapaNave, kCapaRocas},
     {kCapaNave, kCapaBalasEnemigas},
     {kCapaNave, kCapaZibucito},
@@ -84,14 +91,7 @@ constexpr std::pair<Capa, Capa> kSeEncuentran[] = {
 
 // The whole matrix of these layers, set again by every load: the physics world outlives the scene.
 void capas(rt::Engine& engine) {
-    auto& fisica = engine.subsystem<rt::Physics>();
-    for (int a = kCapaNave; a <= kCapaPiezas; ++a)
-        for (int b = a; b <= kCapaPiezas; ++b) {
-            bool juntas = false;
-            for (const auto& [x, y] : kSeEncuentran)
-                juntas = juntas || (x == a && y == b) || (x == b && y == a);
-            fisica.ignoreLayerCollision(a, b, !juntas);
-        }
+    engine.subsystem<rt::Physics>().meetOnly(kCapaNave, kCapaPiezas, kSeEncuentran);
 }
 
 // The clips of minigame 2 in content/sonidos_juegos.json.
@@ -142,40 +142,12 @@ rt::SceneObject& modelo(rt::SceneObject& padre, const std::string& nombre, const
     return m;
 }
 
-// A particle effect from the content, over the defaults given.
-rt::ParticleEffectDef particulas(const Contenido& c, rt::ParticleEffectDef def) {
-    def.rate = c.real("ritmo", def.rate, 0.0f, 2000.0f);
-    def.burst = c.entero("rafaga", def.burst, 0, 500);
-    def.duration = c.real("duracion", def.duration, 0.0f, 60.0f);
-    def.lifetime = c.real("vida", def.lifetime, 0.01f, 60.0f);
-    def.speed = c.real("velocidad", def.speed, 0.0f, 200.0f);
-    def.spread = c.real("dispersion", def.spread, 0.0f, 180.0f);
-    def.radius = c.real("radio", def.radius, 0.0f, 50.0f);
-    def.startSize = c.real("tamanoInicial", def.startSize, 0.0f, 50.0f);
-    def.endSize = c.real("tamanoFinal", def.endSize, 0.0f, 50.0f);
-    def.startColor =
-        vec4(colorRgb(c.color("colorInicial", "#ffffff")), c.real("alfaInicial", 1.0f, 0.0f, 1.0f));
-    def.endColor = vec4(colorRgb(c.color("colorFinal", "#ffffff")), c.real("alfaFinal", 0.0f, 0.0f, 1.0f));
-    def.maxParticles = c.entero("maximo", def.maxParticles, 1, 4000);
-    return def;
-}
-
-rt::SceneObject& efecto(rt::SceneObject& padre, const std::string& nombre, vec3 pos, const Contenido& c,
-                        const rt::ParticleEffectDef& base, const std::string& dibujo) {
-    auto& o = padre.addChild(nombre);
-    o.transform().position = pos;
-    o.addComponent<rt::ParticleEffect>(particulas(c, base));
-    o.addComponent<rt::ParticleRenderer>(rt::ParticleRendererDef{.picture = c.texto("dibujo", dibujo),
-                                                                 .additive = c.booleano("aditivo", true)});
-    return o;
-}
-
 // A burst: a glowing ball that swells and collapses, a soft glow and sparks, all fired each time it is
 // shown. `medida` scales the defaults (1 for the ship, less for a rock of size 1).
 rt::SceneObject& estallido(rt::SceneObject& padre, const std::string& nombre, const Contenido& c,
                            float medida) {
     auto& bola = malla(padre, nombre, {0, 0, 0}, rt::MeshDesc::sphere(1.0f),
-                       materialBrillante(c.color("color", "#ffe08a"), 0.9f));
+                       brillante(c.color("color", "#ffe08a"), 0.9f));
     auto& destello = bola.addComponent<EfectoExplosion>();
     destello.duracion = c.real("duracion", 0.3f, 0.05f, 5.0f);
     destello.escalaInicial = c.real("escalaInicial", 0.8f * medida, 0.0f, 50.0f);
@@ -187,7 +159,7 @@ rt::SceneObject& estallido(rt::SceneObject& padre, const std::string& nombre, co
                                  .speed = 0.0f,
                                  .startSize = 6.0f * medida,
                                  .endSize = 9.0f * medida},
-           "suave");
+           "suave", true);
     efecto(bola, "Chispas", {0, 0, 0}, c.parte("chispas"),
            rt::ParticleEffectDef{.rate = 0.0f,
                                  .burst = 40,
@@ -195,7 +167,7 @@ rt::SceneObject& estallido(rt::SceneObject& padre, const std::string& nombre, co
                                  .speed = 7.0f * medida,
                                  .spread = 180.0f,
                                  .startSize = 0.9f * medida},
-           "estrella");
+           "estrella", true);
     return bola;
 }
 
@@ -277,7 +249,7 @@ rt::SceneObject& plantillaBala(rt::Scene& escena, const Contenido& c, const std:
                                      .spread = 20.0f,
                                      .startSize = 0.3f,
                                      .playOnStart = true},
-               "suave");
+               "suave", true);
     bala.setActive(false);
     return bala;
 }
@@ -310,7 +282,7 @@ rt::SceneObject& construirNave(rt::Scene& escena, const Contenido& c, const Cont
                                      .spread = 6.0f,
                                      .startSize = 0.35f,
                                      .playOnStart = true},
-               "suave");
+               "suave", true);
     p.naveMorvik = &nave;
 
     // The wreck: the same parts, each flying off on its own, over a fireball.
@@ -359,7 +331,7 @@ rt::SceneObject& plantillaAsteroide(rt::Scene& escena, const Contenido& c, const
     col.setTrigger(true);
     col.setLayer(kCapaRocas);
     auto& ca = asteroide.addComponent<ControladorAsteroide>();
-    ca.materialBlanco = materialBrillante(roca.color("colorDestello", "#ffffff"));
+    ca.materialBlanco = brillante(roca.color("colorDestello", "#ffffff"));
     ca.movimientoAsteroide = &mov;
     ca.sonidoImpacto = &canal(portador.addChild("SonidoImpacto"), clips.impacto, 0.7f);
     // Lumps and craters turn with the rock; they keep their colour through the flash.
@@ -414,7 +386,7 @@ void construirPortadorZibucito(rt::Scene& escena, const PartesMinijuego& partes,
     mov.zibucito = &z;
     const Contenido aura = zib.parte("aura");
     malla(z, "Aura", {0, 0, 0}, rt::MeshDesc::sphere(aura.real("diametro", 2.6f, 0.1f, 20.0f)),
-          materialBrillante(aura.color("color", "#8ed1fc"), aura.real("alfa", 0.25f, 0.0f, 1.0f)));
+          brillante(aura.color("color", "#8ed1fc"), aura.real("alfa", 0.25f, 0.0f, 1.0f)));
     efecto(z, "Destellos", {0, 0, 0}, zib.parte("destellos"),
            rt::ParticleEffectDef{.rate = 10.0f,
                                  .lifetime = 0.8f,
@@ -423,7 +395,7 @@ void construirPortadorZibucito(rt::Scene& escena, const PartesMinijuego& partes,
                                  .radius = 0.8f,
                                  .startSize = 0.3f,
                                  .playOnStart = true},
-           "estrella");
+           "estrella", true);
     portador.setActive(false);
     partes.generador->plantillaZibucito = &portador;
 }
@@ -463,7 +435,7 @@ void construirEnemigos(rt::Scene& escena, const Contenido& c, const Contenido& b
                                          .spread = 8.0f,
                                          .startSize = 0.4f,
                                          .playOnStart = true},
-                   "suave");
+                   "suave", true);
         e.naveEnegima = apuntar ? &nave : &giro;
         e.mirarPlayer = &jugador;
         e.plantillaBalasEnemigas = &plantilla;

@@ -5,6 +5,7 @@
 
 #include "minigames/common/Contenido.hpp"
 #include "minigames/common/GiroAutomatico.hpp"
+#include "minigames/common/PiezasEscena.hpp"
 #include "minigames/game2/DerivaEstrellas.hpp"
 #include "platform/render/Light.hpp"
 #include "platform/render/MeshRenderer.hpp"
@@ -18,6 +19,12 @@ namespace {
 
 using glm::vec3;
 using nlohmann::json;
+using piezas::brillante;
+using piezas::colorRgb;
+using piezas::efecto;
+using piezas::malla;
+using piezas::particulas;
+using piezas::superficie;
 
 void construirCielo(rt::Scene& escena, const Contenido& c) {
     rt::SkyDef cielo;
@@ -71,7 +78,7 @@ void construirCapa(rt::Scene& escena, const Contenido& c, int indice) {
     std::vector<rt::Material> materiales;
     for (const auto& col : colores) {
         const Contenido uno(json{{"c", col}}, c.origen() + " colores", escena.engine().log());
-        materiales.push_back(materialBrillante(uno.color("c", "#ffffff"), alfa));
+        materiales.push_back(brillante(uno.color("c", "#ffffff"), alfa));
     }
     // Three sizes, so that a layer shares three meshes.
     const float tamanos[3] = {tamano.x, (tamano.x + tamano.y) * 0.5f, tamano.y};
@@ -117,7 +124,7 @@ void construirPlaneta(rt::Scene& escena, const Contenido& c, int indice) {
     malla(cuerpo, "Superficie", {0, 0, 0}, rt::MeshDesc::sphere(diametro), piel);
     if (c.tiene("atmosfera"))
         malla(ancla, "Atmosfera", {0, 0, 0}, rt::MeshDesc::sphere(diametro * 1.08f),
-              materialBrillante(c.color("atmosfera", "#ffffff"), c.real("alfaAtmosfera", 0.18f, 0.0f, 1.0f)));
+              brillante(c.color("atmosfera", "#ffffff"), c.real("alfaAtmosfera", 0.18f, 0.0f, 1.0f)));
     if (c.tiene("anillo")) {
         const Contenido a = c.parte("anillo");
         const float exterior = a.real("diametro", diametro * 1.9f, 0.1f, 1000.0f);
@@ -131,33 +138,6 @@ void construirPlaneta(rt::Scene& escena, const Contenido& c, int indice) {
 }
 
 }  // namespace
-
-vec3 colorRgb(const std::string& hex) {
-    return vec3(materialDe(hex).color);
-}
-
-rt::Material materialBrillante(const std::string& color, float alfa) {
-    rt::Material m = materialDe(color, "", 0.0f);
-    m.setFloat(rt::Material::kUnlit, 1.0f);
-    if (alfa < 1.0f) {
-        m.color.a = alfa;
-        m.transparent = true;
-    }
-    return m;
-}
-
-rt::SceneObject& malla(rt::SceneObject& padre, const std::string& nombre, vec3 pos, const rt::MeshDesc& m,
-                       const rt::Material& mat) {
-    auto& o = padre.addChild(nombre);
-    o.transform().position = pos;
-    rt::MeshRendererDef def;
-    def.mesh = m;
-    def.material = mat;
-    def.castShadows = false;
-    def.receiveShadows = false;
-    o.addComponent<rt::MeshRenderer>(def);
-    return o;
-}
 
 void construirEspacio(rt::Scene& escena, const Contenido& juego, vec3 arribaPantalla) {
     construirCielo(escena, juego.parte("cielo"));

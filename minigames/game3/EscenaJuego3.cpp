@@ -11,6 +11,7 @@
 #include "minigames/common/ControladorGeneradorZiridezod.hpp"
 #include "minigames/common/EncuadreJuego.hpp"
 #include "minigames/common/EscenaMinijuego.hpp"
+#include "minigames/common/PiezasEscena.hpp"
 #include "minigames/game3/ConfetiGlobo.hpp"
 #include "minigames/game3/ControladorBall.hpp"
 #include "minigames/game3/ControladorGeneradorGlobos.hpp"
@@ -35,11 +36,11 @@ namespace {
 
 using glm::vec2;
 using glm::vec3;
-using juego3::brillante;
-using juego3::efecto;
-using juego3::malla;
-using juego3::superficie;
 using nlohmann::json;
+using piezas::brillante;
+using piezas::efecto;
+using piezas::malla;
+using piezas::superficie;
 
 constexpr int kMapa = 3;
 constexpr ControladorMenuJuego::Niveles kNivelesPorDefecto{5, 15, 30, 50, 75, 100};
@@ -48,21 +49,14 @@ constexpr ControladorMenuJuego::Niveles kNivelesPorDefecto{5, 15, 30, 50, 75, 10
 // zone meets only the collectible (which takes balloons away), so the ball never gets a trigger
 // contact from a balloon as well as the solid one.
 enum Capa : int { kCapaBola = 1, kCapaParedes, kCapaObstaculos, kCapaGlobos, kCapaZonaGlobos, kCapaZibucito };
-constexpr std::pair<Capa, Capa> kSeEncuentran[] = {
+const std::vector<std::pair<int, int>> kSeEncuentran = {
     {kCapaBola, kCapaParedes},  {kCapaBola, kCapaObstaculos},     {kCapaBola, kCapaGlobos},
     {kCapaBola, kCapaZibucito}, {kCapaZonaGlobos, kCapaZibucito},
 };
 
 // The whole matrix of these layers, set again by every load: the physics world outlives the scene.
 void capas(rt::Engine& engine) {
-    auto& fisica = engine.subsystem<rt::Physics>();
-    for (int a = kCapaBola; a <= kCapaZibucito; ++a)
-        for (int b = a; b <= kCapaZibucito; ++b) {
-            bool juntas = false;
-            for (const auto& [x, y] : kSeEncuentran)
-                juntas = juntas || (x == a && y == b) || (x == b && y == a);
-            fisica.ignoreLayerCollision(a, b, !juntas);
-        }
+    engine.subsystem<rt::Physics>().meetOnly(kCapaBola, kCapaZibucito, kSeEncuentran);
 }
 
 // The clips of minigame 3 in content/sonidos_juegos.json.
@@ -280,7 +274,7 @@ void construirBola(rt::Scene& escena, const Contenido& c, rt::SceneObject& flota
                                  .radius = 0.35f,
                                  .startSize = 0.3f,
                                  .playOnStart = true},
-           "suave");
+           "suave", false);
     ball.burbuja = &burbuja;
 
     // The burst: droplets, a flash and a few stars, fired the first time it shows (once a game).
@@ -294,7 +288,7 @@ void construirBola(rt::Scene& escena, const Contenido& c, rt::SceneObject& flota
                                  .startSize = 2.5f,
                                  .endSize = 4.5f,
                                  .playOnStart = true},
-           "suave");
+           "suave", false);
     efecto(explosion, "Gotas", {0, 0, 0}, e.parte("gotas"),
            rt::ParticleEffectDef{.rate = 0.0f,
                                  .burst = 36,
@@ -304,7 +298,7 @@ void construirBola(rt::Scene& escena, const Contenido& c, rt::SceneObject& flota
                                  .gravity = {0.0f, -9.0f, 0.0f},
                                  .startSize = 0.4f,
                                  .playOnStart = true},
-           "circulo");
+           "circulo", false);
     efecto(explosion, "Estrellas", {0, 0, 0}, e.parte("estrellas"),
            rt::ParticleEffectDef{.rate = 0.0f,
                                  .burst = 10,
@@ -313,7 +307,7 @@ void construirBola(rt::Scene& escena, const Contenido& c, rt::SceneObject& flota
                                  .spread = 180.0f,
                                  .startSize = 0.6f,
                                  .playOnStart = true},
-           "estrella");
+           "estrella", false);
     explosion.setActive(false);
     ball.explosionBurbuja = &explosion;
 }
@@ -353,7 +347,7 @@ Confeti confeti(rt::Scene& escena, const Contenido& c, const rt::ClipRef& pop) {
                                            .gravity = {0.0f, -6.0f, 0.0f},
                                            .startSize = 0.45f,
                                            .maxParticles = 400},
-                     "estrella");
+                     "estrella", false);
     auto& sonido = o.addComponent<rt::AudioSource>();
     sonido.clip = pop;
     sonido.group = "sfx";
@@ -430,7 +424,7 @@ void construirMarcadorZibucito(rt::Scene& escena, const PartesMinijuego& partes,
                                  .radius = 0.9f,
                                  .startSize = 0.4f,
                                  .playOnStart = true},
-           "estrella");
+           "estrella", false);
 }
 
 }  // namespace

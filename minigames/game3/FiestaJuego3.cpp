@@ -1,5 +1,7 @@
 #include "minigames/game3/FiestaJuego3.hpp"
 
+#include "minigames/common/PiezasEscena.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/constants.hpp>
@@ -15,6 +17,13 @@
 #include "shared/ModeloZibu.hpp"
 
 namespace zibu::juego3 {
+
+using piezas::brillante;
+using piezas::colorRgb;
+using piezas::efecto;
+using piezas::malla;
+using piezas::particulas;
+using piezas::superficie;
 
 namespace {
 
@@ -187,71 +196,6 @@ void construirBanderines(rt::Scene& escena, const Contenido& c) {
 }
 
 }  // namespace
-
-vec3 colorRgb(const std::string& hex) {
-    return vec3(materialDe(hex).color);
-}
-
-rt::Material brillante(const std::string& color, float alfa) {
-    rt::Material m = materialDe(color, "", 0.0f);
-    m.setFloat(rt::Material::kUnlit, 1.0f);
-    if (alfa < 1.0f) {
-        m.color.a = alfa;
-        m.transparent = true;
-    }
-    return m;
-}
-
-rt::Material superficie(const std::string& color, float brillo, float alfa) {
-    rt::Material m = materialDe(color, "", brillo);
-    if (alfa < 1.0f) {
-        m.color.a = alfa;
-        m.transparent = true;
-    }
-    return m;
-}
-
-rt::SceneObject& malla(rt::SceneObject& padre, const std::string& nombre, vec3 pos, const rt::MeshDesc& m,
-                       const rt::Material& mat) {
-    auto& o = padre.addChild(nombre);
-    o.transform().position = pos;
-    rt::MeshRendererDef def;
-    def.mesh = m;
-    def.material = mat;
-    def.castShadows = false;
-    def.receiveShadows = false;
-    o.addComponent<rt::MeshRenderer>(def);
-    return o;
-}
-
-rt::ParticleEffectDef particulas(const Contenido& c, rt::ParticleEffectDef def) {
-    def.rate = c.real("ritmo", def.rate, 0.0f, 2000.0f);
-    def.burst = c.entero("rafaga", def.burst, 0, 500);
-    def.duration = c.real("duracion", def.duration, 0.0f, 60.0f);
-    def.lifetime = c.real("vida", def.lifetime, 0.01f, 60.0f);
-    def.speed = c.real("velocidad", def.speed, 0.0f, 200.0f);
-    def.spread = c.real("dispersion", def.spread, 0.0f, 180.0f);
-    def.radius = c.real("radio", def.radius, 0.0f, 50.0f);
-    def.gravity = {0.0f, c.real("gravedad", def.gravity.y, -100.0f, 100.0f), 0.0f};
-    def.startSize = c.real("tamanoInicial", def.startSize, 0.0f, 50.0f);
-    def.endSize = c.real("tamanoFinal", def.endSize, 0.0f, 50.0f);
-    def.startColor =
-        glm::vec4(colorRgb(c.color("colorInicial", "#ffffff")), c.real("alfaInicial", 1.0f, 0.0f, 1.0f));
-    def.endColor =
-        glm::vec4(colorRgb(c.color("colorFinal", "#ffffff")), c.real("alfaFinal", 0.0f, 0.0f, 1.0f));
-    def.maxParticles = c.entero("maximo", def.maxParticles, 1, 4000);
-    return def;
-}
-
-rt::SceneObject& efecto(rt::SceneObject& padre, const std::string& nombre, vec3 pos, const Contenido& c,
-                        const rt::ParticleEffectDef& base, const std::string& dibujo) {
-    auto& o = padre.addChild(nombre);
-    o.transform().position = pos;
-    o.addComponent<rt::ParticleEffect>(particulas(c, base));
-    o.addComponent<rt::ParticleRenderer>(rt::ParticleRendererDef{.picture = c.texto("dibujo", dibujo),
-                                                                 .additive = c.booleano("aditivo", false)});
-    return o;
-}
 
 void construirFiesta(rt::Scene& escena, const Contenido& juego) {
     construirCielo(escena, juego.parte("cielo"));

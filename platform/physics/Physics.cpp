@@ -180,6 +180,16 @@ void Physics::ignoreLayerCollision(int a, int b, bool ignore) {
     set(b, a);
 }
 
+void Physics::meetOnly(int first, int last, const std::vector<std::pair<int, int>>& pairs) {
+    for (int a = first; a <= last; ++a)
+        for (int b = a; b <= last; ++b) {
+            const bool meet = std::any_of(pairs.begin(), pairs.end(), [&](const auto& p) {
+                return (p.first == a && p.second == b) || (p.first == b && p.second == a);
+            });
+            ignoreLayerCollision(a, b, !meet);
+        }
+}
+
 bool Physics::layersCollide(int a, int b) const {
     if (a < 0 || a >= kLayers || b < 0 || b >= kLayers) return false;
     return (layerMasks_[static_cast<std::size_t>(a)] >> b & 1u) != 0;

@@ -65,6 +65,8 @@ class Physics : public Subsystem {
     static constexpr int kLayers = 32;
     void ignoreLayerCollision(int a, int b, bool ignore = true);
     bool layersCollide(int a, int b) const;
+    // Among the layers first..last, only the listed pairs meet (a scene's whole matrix at once).
+    void meetOnly(int first, int last, const std::vector<std::pair<int, int>>& pairs);
 
     std::size_t colliderCount() const { return colliders_.size(); }
     std::size_t bodyCount() const { return bodies_.size(); }
