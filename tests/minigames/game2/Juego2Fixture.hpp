@@ -24,13 +24,13 @@
 #include "platform/render/MeshRenderer.hpp"
 #include "platform/runtime/Scene.hpp"
 #include "platform/runtime/SceneObject.hpp"
-#include "tests/support/EngineFixture.hpp"
+#include "tests/minigames/common/EscenaJuegoFixture.hpp"
 
 namespace zibu::test {
 
 // A bare minigame 2 scene: the minigame controller (thresholds 5, 10, 20, 30, 40, 50 unless a test
 // changes `niveles`) and whatever pieces `construir` adds. It loads on the start screen.
-class Juego2Fixture : public EngineFixture {
+class Juego2Fixture : public EscenaJuegoFixture {
   protected:
     ControladorMenuJuego::Niveles niveles{5, 10, 20, 30, 40, 50};
     std::function<void(rt::Scene&)> construir;
@@ -45,36 +45,6 @@ class Juego2Fixture : public EngineFixture {
         ASSERT_TRUE(engine->loadInitialScene("Juego_2"));
         frames(1);
     }
-    rt::Scene& scene() { return *engine->activeScene(); }
-    template <class T>
-    T& get() {
-        T* c = scene().findFirst<T>();
-        EXPECT_NE(c, nullptr);
-        return *c;
-    }
-    ControladorMenuJuego& menu() { return get<ControladorMenuJuego>(); }
-    rt::SceneObject& obj(const std::string& name) {
-        auto* o = scene().find(name);
-        EXPECT_NE(o, nullptr) << name;
-        return *o;
-    }
-    void play() {
-        menu().IniciarJuego();
-        frames(1);
-    }
-    // The other side of a contact: a collider far from everything, on an object with that tag.
-    rt::Collider& tocar(const std::string& tag) {
-        auto& o = scene().createObject("Toca" + tag);
-        o.setTag(tag);
-        o.transform().position = {1000, 1000, 1000};
-        return o.addComponent<rt::BoxCollider>();
-    }
-    // How often GameOver ran: it logs one line each time.
-    std::size_t derrotas() const {
-        std::size_t n = 0;
-        for (const auto& l : log.lines()) n += l.find("perdido con") != std::string::npos;
-        return n;
-    }
     std::vector<rt::SceneObject*> activos(const std::string& name) {
         std::vector<rt::SceneObject*> out;
         scene().forEachObject([&](rt::SceneObject& o) {
@@ -82,7 +52,6 @@ class Juego2Fixture : public EngineFixture {
         });
         return out;
     }
-    rt::Input& input() { return engine->subsystem<rt::Input>(); }
 
     // The ship "Player" at the origin: model "NaveMorvik", the hidden wreck "NaveMorvikExplosion" with
     // three pieces, and the hidden shot template "Bala".
@@ -142,10 +111,6 @@ class Juego2Fixture : public EngineFixture {
         auto& c = g.addComponent<GeneradorAsteroides>();
         c.plantillaSpinAsteroide = &plantilla;
         return c;
-    }
-
-    static rt::ClipRef sonido(const std::string& nombre) {
-        return std::make_shared<rt::AudioClip>(rt::AudioClip{nombre, 0.1, ""});
     }
 
     static constexpr glm::vec4 kRojo{1, 0, 0, 1};

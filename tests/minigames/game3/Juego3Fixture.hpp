@@ -22,14 +22,14 @@
 #include "platform/render/MeshRenderer.hpp"
 #include "platform/runtime/Scene.hpp"
 #include "platform/runtime/SceneObject.hpp"
-#include "tests/support/EngineFixture.hpp"
+#include "tests/minigames/common/EscenaJuegoFixture.hpp"
 
 namespace zibu::test {
 
 // A bare minigame 3 scene: the minigame controller (thresholds 5, 10, 20, 30, 40, 50), the sound
 // board with its channels, the minigame's sounds, and whatever `construir` adds. It loads on the
 // start screen.
-class Juego3Fixture : public EngineFixture {
+class Juego3Fixture : public EscenaJuegoFixture {
   protected:
     std::function<void(rt::Scene&)> construir;
 
@@ -56,38 +56,7 @@ class Juego3Fixture : public EngineFixture {
         ASSERT_TRUE(engine->loadInitialScene("Juego_3"));
         frames(1);
     }
-    rt::Scene& scene() { return *engine->activeScene(); }
-    template <class T>
-    T& get() {
-        T* c = scene().findFirst<T>();
-        EXPECT_NE(c, nullptr);
-        return *c;
-    }
-    ControladorMenuJuego& menu() { return get<ControladorMenuJuego>(); }
     ControladorSonidoMenuJuego& tablero() { return get<ControladorSonidoMenuJuego>(); }
-    rt::SceneObject& obj(const std::string& name) {
-        auto* o = scene().find(name);
-        EXPECT_NE(o, nullptr) << name;
-        return *o;
-    }
-    void play() {
-        menu().IniciarJuego();
-        frames(1);
-    }
-    // The other side of a contact: a collider far from everything, on an object with that tag.
-    rt::Collider& tocar(const std::string& tag) {
-        auto& o = scene().createObject("Toca" + tag);
-        o.setTag(tag);
-        o.transform().position = {1000, 1000, 1000};
-        return o.addComponent<rt::BoxCollider>();
-    }
-    // How often GameOver ran: it logs one line each time.
-    std::size_t derrotas() const {
-        std::size_t n = 0;
-        for (const auto& l : log.lines()) n += l.find("perdido con") != std::string::npos;
-        return n;
-    }
-    rt::Input& input() { return engine->subsystem<rt::Input>(); }
     void boton(bool abajo) { input().pushPointerButton(rt::PointerButton::Primary, abajo); }
 
     // The float "Flotador" at the origin, and resting on it the ball "Ball" (speed 10, +2 a balloon,
@@ -128,10 +97,6 @@ class Juego3Fixture : public EngineFixture {
         c.plantillaGlobos = &plantilla;
         c.posicionGlobos = std::move(spots);
         return c;
-    }
-
-    static rt::ClipRef sonido(const std::string& nombre) {
-        return std::make_shared<rt::AudioClip>(rt::AudioClip{nombre, 0.1, ""});
     }
 
     static constexpr glm::vec3 kGenerador{0, 20, 0};
