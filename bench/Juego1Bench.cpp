@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "app/Juego.hpp"
+#include "bench/JuegoHeadless.hpp"
 #include "core/NombresEscenas.hpp"
 #include "minigames/common/ControladorMenuJuego.hpp"
 #include "minigames/game1/ControladorGeneradorObstaculos1.hpp"
@@ -8,8 +8,6 @@
 #include "minigames/game1/Player_juego_1.hpp"
 #include "platform/physics/Rigidbody.hpp"
 #include "platform/runtime/Engine.hpp"
-#include "platform/ui/UISystem.hpp"
-#include "tests/support/TempDir.hpp"
 
 using namespace zibu;
 
@@ -18,17 +16,12 @@ namespace {
 // One headless frame of "Juego_1" in play with both pools at their limits: the top level, where
 // obstacles come every 0.4 s and the limit of 15 binds as they are recycled, and 20 buildings.
 void BM_Juego1FotogramaPoolsLlenos(benchmark::State& state) {
-    test::TempDir dir;
-    rt::Log log(false);
-    rt::EngineConfig cfg;
-    cfg.dataFolder = dir.path();
-    cfg.contentFolder = ZIBU_CONTENT_DIR;
-    rt::Engine engine(cfg, log);
-    app::registrarEscenas(engine);
-    engine.loadInitialScene(kEscenaJuego1);
-    engine.frame(1.0 / 60.0);
-    auto& ui = engine.subsystem<rt::UISystem>();
-    ui.click(*ui.findControl("IniciarJuego"));
+    bench::JuegoHeadless juego;
+    rt::Engine& engine = juego.engine;
+    if (!juego.empezarMinijuego(kEscenaJuego1)) {
+        state.SkipWithError("Juego_1 did not start");
+        return;
+    }
     rt::Scene& scene = *engine.activeScene();
     auto& menu = *scene.findFirst<ControladorMenuJuego>();
     // Just past the top threshold: the collectible is offered at the threshold itself, not here.

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/Juego.hpp"
+#include "bench/JuegoHeadless.hpp"
 #include "core/NombresEscenas.hpp"
 #include "minigames/common/ControladorMenuJuego.hpp"
 #include "minigames/game2/ControladorEnemigo.hpp"
@@ -11,8 +11,6 @@
 #include "minigames/game2/GeneradorAsteroides.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/runtime/Engine.hpp"
-#include "platform/ui/UISystem.hpp"
-#include "tests/support/TempDir.hpp"
 
 using namespace zibu;
 
@@ -27,20 +25,12 @@ constexpr double kFrame = 1.0 / 60.0;
 // start, the finger slides the ship along 4.5·sin(2πt/6) with the pointer always held, and contacts
 // with the ship are felt (rocks burst on it, shots stop) but never end the run.
 void BM_Juego2FotogramaPoolsLlenos(benchmark::State& state) {
-    test::TempDir dir;
-    rt::Log log(false);
-    rt::EngineConfig cfg;
-    cfg.dataFolder = dir.path();
-    cfg.contentFolder = ZIBU_CONTENT_DIR;
-    rt::Engine engine(cfg, log);
-    app::registrarEscenas(engine);
-    if (!engine.loadInitialScene(kEscenaJuego2)) {
-        state.SkipWithError("no Juego_2");
+    bench::JuegoHeadless juego;
+    rt::Engine& engine = juego.engine;
+    if (!juego.empezarMinijuego(kEscenaJuego2)) {
+        state.SkipWithError("Juego_2 did not start");
         return;
     }
-    engine.frame(kFrame);
-    auto& ui = engine.subsystem<rt::UISystem>();
-    ui.click(*ui.findControl("IniciarJuego"));
     rt::Scene& scene = *engine.activeScene();
     auto& menu = *scene.findFirst<ControladorMenuJuego>();
     const int top = std::max(menu.nivelesPuntaje[5] + 1, 101);

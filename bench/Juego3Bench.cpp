@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/Juego.hpp"
+#include "bench/JuegoHeadless.hpp"
 #include "core/Etiquetas.hpp"
 #include "core/NombresEscenas.hpp"
 #include "minigames/common/ControladorMenuJuego.hpp"
@@ -11,8 +11,6 @@
 #include "minigames/game3/ControladorGeneradorGlobos.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/runtime/Engine.hpp"
-#include "platform/ui/UISystem.hpp"
-#include "tests/support/TempDir.hpp"
 
 using namespace zibu;
 
@@ -26,21 +24,12 @@ constexpr double kFrame = 1.0 / 60.0;
 // binds, the finger slides the float along 8·sin(t), and the obstacles still bounce the ball but no
 // longer end the run.
 void BM_Juego3FotogramaVelocidadMaxima(benchmark::State& state) {
-    test::TempDir dir;
-    rt::Log log(false);
-    rt::EngineConfig cfg;
-    cfg.dataFolder = dir.path();
-    cfg.contentFolder = ZIBU_CONTENT_DIR;
-    rt::Engine engine(cfg, log);
-    app::registrarEscenas(engine);
-    if (!engine.loadInitialScene(kEscenaJuego3)) {
-        state.SkipWithError("no Juego_3");
+    bench::JuegoHeadless juego;
+    rt::Engine& engine = juego.engine;
+    if (!juego.empezarMinijuego(kEscenaJuego3)) {
+        state.SkipWithError("Juego_3 did not start");
         return;
     }
-    engine.frame(kFrame);
-    auto& ui = engine.subsystem<rt::UISystem>();
-    ui.click(*ui.findControl("IniciarJuego"));
-    engine.frame(kFrame);
     rt::Scene& scene = *engine.activeScene();
     auto& menu = *scene.findFirst<ControladorMenuJuego>();
     auto& ball = *scene.findFirst<ControladorBall>();
