@@ -108,6 +108,28 @@ Partida jugar(int juego, unsigned semilla, const Habilidad& h) {
         auto lectura = app::leerGuion(json::array({p}).dump());
         app::Reproductor(std::move(lectura.pasos)).avanzar(engine, engine.clock().realtime);
     };
+    // The finger slides the player toward where it decided to go `h.reaccion` frames ago (`porUnidad`
+    // pixels of finger a scene unit), at most `h.pasoMaximo` pixels a frame, held down all along.
+    auto seguir = [&](float destino, float x, float porUnidad) {
+        objetivos.push_back(destino);
+        const std::size_t r = static_cast<std::size_t>(h.reaccion);
+        const float objetivo = objetivos.size() > r ? objetivos[objetivos.size() - 1 - r] : x;
+        const float dx = std::clamp((objetivo - x) * porUnidad, -h.pasoMaximo, h.pasoMaximo);
+        if (!pulsado) {
+            paso({{"pointer", {dedoX, dedoY}}, {"button", "down"}});
+            pulsado = true;
+        } else if (std::abs(dx) >= 1.0f) {
+            // A finger at the screen's edge is lifted and put back in the middle.
+            if (dedoX + dx < 20.0f || dedoX + dx > kAncho - 20.0f) {
+                paso({{"pointer", {dedoX, dedoY}}, {"button", "up"}});
+                dedoX = kAncho * 0.5f;
+                pulsado = false;
+            } else {
+                dedoX += std::round(dx);
+                paso({{"pointer", {dedoX, dedoY}}, {"button", "move"}});
+            }
+        }
+    };
 
     for (int f = 0; f < 60 * 600; ++f) {
         rt::Scene& escena = *engine.activeScene();
@@ -139,26 +161,8 @@ Partida jugar(int juego, unsigned semilla, const Habilidad& h) {
                 destino = x + error[&ball->gameObject()];
             }
             if (!error.count(&ball->gameObject())) error[&ball->gameObject()] = ruido(rng);
-            objetivos.push_back(destino);
-            const float objetivo =
-                objetivos.size() > static_cast<std::size_t>(h.reaccion)
-                    ? objetivos[objetivos.size() - 1 - static_cast<std::size_t>(h.reaccion)]
-                    : fl.x;
             // The float moves 0.02 units per pixel.
-            const float dx = std::clamp((objetivo - fl.x) * 50.0f, -h.pasoMaximo, h.pasoMaximo);
-            if (!pulsado) {
-                paso({{"pointer", {dedoX, dedoY}}, {"button", "down"}});
-                pulsado = true;
-            } else if (std::abs(dx) >= 1.0f) {
-                if (dedoX + dx < 20.0f || dedoX + dx > kAncho - 20.0f) {
-                    paso({{"pointer", {dedoX, dedoY}}, {"button", "up"}});
-                    dedoX = kAncho * 0.5f;
-                    pulsado = false;
-                } else {
-                    dedoX += std::round(dx);
-                    paso({{"pointer", {dedoX, dedoY}}, {"button", "move"}});
-                }
-            }
+            seguir(destino, fl.x, 50.0f);
         } else if (empezado && menu->GameplayActivo()) {
             rt::SceneObject* nave = escena.find("Player");
             if (!nave) break;
@@ -206,26 +210,7 @@ Partida jugar(int juego, unsigned semilla, const Habilidad& h) {
                     mejor = c;
                 }
             }
-            objetivos.push_back(mejor);
-            const float objetivo =
-                objetivos.size() > static_cast<std::size_t>(h.reaccion)
-                    ? objetivos[objetivos.size() - 1 - static_cast<std::size_t>(h.reaccion)]
-                    : n.x;
-            float dx = std::clamp((objetivo - n.x) * kPixelesPorUnidad, -h.pasoMaximo, h.pasoMaximo);
-            if (!pulsado) {
-                paso({{"pointer", {dedoX, dedoY}}, {"button", "down"}});
-                pulsado = true;
-            } else if (std::abs(dx) >= 1.0f) {
-                // A finger at the screen's edge is lifted and put back in the middle.
-                if (dedoX + dx < 20.0f || dedoX + dx > kAncho - 20.0f) {
-                    paso({{"pointer", {dedoX, dedoY}}, {"button", "up"}});
-                    dedoX = kAncho * 0.5f;
-                    pulsado = false;
-                } else {
-                    dedoX += std::round(dx);
-                    paso({{"pointer", {dedoX, dedoY}}, {"button", "move"}});
-                }
-            }
+            seguir(mejor, n.x, kPixelesPorUnidad);
         }
         engine.frame(kFrame);
     }
