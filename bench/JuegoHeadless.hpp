@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <string>
 
 #include "app/Juego.hpp"
@@ -12,7 +13,10 @@ namespace zibu::bench {
 struct JuegoHeadless {
     static constexpr double kFrame = 1.0 / 60.0;
 
-    test::TempDir dir;
+    // In memory where the machine has it: the game saves every half minute of play, and a disk's
+    // flush is not the frame's logic this measures.
+    test::TempDir dir{std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm")
+                                                                : std::filesystem::temp_directory_path()};
     rt::Log log{false};
     rt::Engine engine{config(dir), log};
 

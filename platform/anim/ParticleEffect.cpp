@@ -59,6 +59,7 @@ glm::vec4 ParticleEffect::colorOf(const Particle& p) const {
 }
 
 void ParticleEffect::emit(int count) {
+    if (count <= 0 || static_cast<int>(particles_.size()) >= def_.maxParticles) return;
     Random& random = engine().random();
     const SceneObject& o = gameObject();
     const glm::vec3 origin = o.worldPosition();

@@ -22,6 +22,7 @@ void BoxCollider::setSize(const glm::vec3& size) {
     if (!(bt::positive(size.x) && bt::positive(size.y) && bt::positive(size.z)))
         throw std::invalid_argument("BoxCollider size must be positive on every axis");
     size_ = size;
+    shapeChanged();
 }
 
 Collider::ShapeKey BoxCollider::shapeKey(const glm::vec3& worldScale) const {

@@ -22,6 +22,7 @@ void CapsuleCollider::setDimensions(float radius, float height) {
         throw std::invalid_argument("CapsuleCollider height must not be negative");
     radius_ = radius;
     height_ = height;
+    shapeChanged();
 }
 
 Collider::ShapeKey CapsuleCollider::shapeKey(const glm::vec3& worldScale) const {

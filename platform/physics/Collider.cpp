@@ -169,14 +169,14 @@ bool Collider::prepare() {
 void Collider::sync() {
     const SceneObject& o = gameObject();
     const std::uint64_t version = o.worldVersion();
-    if (object_ && shape_ && version == syncedVersion_ && center_ == syncedCenter_ &&
-        sameShape(shapeKey(worldScaleOf(o.worldMatrix())), key_)) {
+    // Neither its object's world placement (scale included) nor its own size changed.
+    if (object_ && shape_ && version == syncedVersion_ && shapeStamp_ == syncedShape_) {
         rest();
         return;
     }
     const bool reshaped = prepare();
     syncedVersion_ = version;
-    syncedCenter_ = center_;
+    syncedShape_ = shapeStamp_;
     if (world_) movedAtStep_ = world_->steps_;
     if (body_) {
         // The body moves it; only a new shape (a change of scale) has to reach the body's mass.

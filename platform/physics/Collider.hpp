@@ -45,7 +45,10 @@ struct Collider : public Component {
     ~Collider() override;
 
     glm::vec3 center() const { return center_; }
-    void setCenter(const glm::vec3& c) { center_ = c; }
+    void setCenter(const glm::vec3& c) {
+        center_ = c;
+        shapeChanged();
+    }
     // Whether a query can hit it now: enabled, on an active object that is not being destroyed.
     bool hittable() const { return isActiveAndEnabled(); }
 
@@ -88,6 +91,8 @@ struct Collider : public Component {
     // Gives a shape made by makeShape the dimensions of another key in place, where the shape allows
     // it (a growing object then keeps its shape and its pairs); false: a new shape is made.
     virtual bool resizeShape(btCollisionShape&, const ShapeKey&) const { return false; }
+    // A size setter calls it, so the next sync looks at the shape again.
+    void shapeChanged() { ++shapeStamp_; }
 
   private:
     friend class Physics;
@@ -114,7 +119,8 @@ struct Collider : public Component {
     std::unique_ptr<btCollisionObject> object_;  // a btRigidBody, or a ghost object for a trigger
     ShapeKey key_{};
     std::uint64_t syncedVersion_ = 0;  // the object's world version at the last sync
-    glm::vec3 syncedCenter_{0.0f};
+    std::uint64_t shapeStamp_ = 1;     // bumped by every size change
+    std::uint64_t syncedShape_ = 0;    // the stamp at the last sync
     bool resting_ = false;
     std::uint64_t movedAtStep_ = 0;  // the physics world's step count when it last moved
     Physics* world_ = nullptr;       // set while in the physics world

@@ -118,12 +118,81 @@ void makeKinematic(btRigidBody& body) {
 }
 }  // namespace
 
+// The closest solid a swept body meets on its way: only what it would bounce off (no triggers),
+// only pairs the filter allows, and nothing it is moving away from.
+struct SweepHit : btCollisionWorld::ClosestConvexResultCallback {
+    const btCollisionObject* me;
+    btOverlappingPairCache* pairs;
+    SweepHit(const btCollisionObject* self, const btVector3& from, const btVector3& to,
+             btOverlappingPairCache* cache)
+        : ClosestConvexResultCallback(from, to), me(self), pairs(cache) {
+        m_collisionFilterGroup = self->getBroadphaseHandle()->m_collisionFilterGroup;
+        m_collisionFilterMask = self->getBroadphaseHandle()->m_collisionFilterMask;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (other == me || !other->hasContactResponse()) return false;
+        if (!ClosestConvexResultCallback::needsCollision(proxy)) return false;
+        return pairs->needsBroadphaseCollision(proxy,
+                                               const_cast<btCollisionObject*>(me)->getBroadphaseHandle());
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
+        const btVector3 n = normalInWorld
+                                ? r.m_hitNormalLocal
+                                : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        if (n.dot(m_convexToWorld - m_convexFromWorld) >= 0) return 1;
+        return ClosestConvexResultCallback::addSingleResult(r, normalInWorld);
+    }
+};
+
+// Continuous collision of our own. A swept body that would pass more than its threshold in a step is
+// swept with its own shape after the solver, and stopped just inside the first solid on its way, so
+// that the next step's contact bounces it off with its material. Bullet's way stopped it short of
+// the wall, out of contact, and its predictive contacts carry no bounce: a fast bouncy ball lost its
+// speed into the wall and slid along it. Predictive contacts are left out (they also cost a second
+// sweep).
+struct SweptWorld : btDiscreteDynamicsWorld {
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    // How far past the first touch a swept body goes, so that it is in contact for the next step.
+    static constexpr btScalar kSinkIn = 0.01f;
+
+    void createPredictiveContacts(btScalar) override { releasePredictiveContacts(); }
+
+    void integrateTransforms(btScalar dt) override {
+        btTransform predicted;
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            body->setHitFraction(1.0f);
+            if (!body->isActive() || body->isStaticOrKinematicObject()) continue;
+            body->predictIntegratedTransform(dt, predicted);
+            const btVector3 motion = predicted.getOrigin() - body->getWorldTransform().getOrigin();
+            const btScalar threshold = body->getCcdSquareMotionThreshold();
+            if (threshold > 0 && motion.length2() > threshold && body->getCollisionShape()->isConvex() &&
+                body->getBroadphaseHandle()) {
+                btTransform to = predicted;
+                to.setBasis(body->getWorldTransform().getBasis());
+                SweepHit hit(body, body->getWorldTransform().getOrigin(), to.getOrigin(),
+                             getBroadphase()->getOverlappingPairCache());
+                convexSweepTest(static_cast<const btConvexShape*>(body->getCollisionShape()),
+                                body->getWorldTransform(), to, hit);
+                if (hit.hasHit() && hit.m_closestHitFraction < 1.0f) {
+                    const btScalar f =
+                        std::min<btScalar>(1.0f, hit.m_closestHitFraction + kSinkIn / motion.length());
+                    body->setHitFraction(f);
+                    body->predictIntegratedTransform(dt * f, predicted);
+                }
+            }
+            body->proceedToTransform(predicted);
+        }
+    }
+};
+
 struct Physics::Bullet {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    SweptWorld world{&dispatcher, &broadphase, &solver, &config};
     btGhostPairCallback ghostPairs;
     PairFilter pairFilter;
 };
@@ -363,14 +432,19 @@ void Physics::pushBodies() {
     }
 }
 
-void Physics::syncTransforms() {
-    for (Collider* c : colliders_) c->sync();
-    pullBodies();
-    world_->updateAabbs();
+void Physics::syncTransforms(bool bounds) {
+    {
+        // Only reads from here to the step: each object's placement is checked once.
+        StillPlacements still;
+        for (Collider* c : colliders_) c->sync();
+        pullBodies();
+    }
+    // Queries need the broadphase where things are now; a step updates it first itself.
+    if (bounds) world_->updateAabbs();
 }
 
 void Physics::step() {
-    syncTransforms();
+    syncTransforms(false);
     const float dt = static_cast<float>(engine_.clock().fixedDeltaTime);
     for (Rigidbody* b : bodies_) {
         if (!b->body_) continue;

@@ -56,7 +56,8 @@ class Physics : public Subsystem {
     // the world. A radius that is not positive finds nothing.
     std::vector<Collider*> overlapSphere(const glm::vec3& center, float radius, bool includeTriggers = true);
     // Places every collider where its object is now (and bodies whose objects code moved).
-    void syncTransforms();
+    // bounds: also bring the broadphase up to date, as a query needs (a step does it itself).
+    void syncTransforms(bool bounds = true);
 
     // Collision layers: every collider is on one of kLayers layers (0 unless set), and any two
     // layers meet unless told otherwise. Colliders on layers that ignore each other neither touch

@@ -16,6 +16,7 @@ SphereCollider::SphereCollider(const SphereColliderDef& def) : ColliderOf(def.ce
 void SphereCollider::setRadius(float radius) {
     if (!bt::positive(radius)) throw std::invalid_argument("SphereCollider radius must be positive");
     radius_ = radius;
+    shapeChanged();
 }
 
 Collider::ShapeKey SphereCollider::shapeKey(const glm::vec3& worldScale) const {

@@ -107,7 +107,22 @@ namespace {
 std::atomic<std::uint64_t> gNextWorldVersion{1};
 }  // namespace
 
+namespace {
+// The current still moment; 0 when transforms may be written.
+thread_local std::uint64_t tStill = 0;
+thread_local std::uint64_t tLastStill = 0;
+}  // namespace
+
+StillPlacements::StillPlacements() : outer_(tStill == 0) {
+    if (outer_) tStill = ++tLastStill;
+}
+StillPlacements::~StillPlacements() {
+    if (outer_) tStill = 0;
+}
+
 void SceneObject::refreshWorld() const {
+    if (tStill != 0 && checkedIn_ == tStill) return;
+    checkedIn_ = tStill;
     std::uint64_t parentVersion = 0;
     if (parent_) {
         parent_->refreshWorld();

@@ -13,6 +13,19 @@ namespace zibu::rt {
 class Scene;
 
 // A named object of a scene: placement, tag, active flag, children and components.
+// While one of these lives, nothing writes a transform (the physics world reads every collider's
+// placement in a row): an object checked once stays checked, and its ancestors are not walked again.
+class StillPlacements {
+  public:
+    StillPlacements();
+    ~StillPlacements();
+    StillPlacements(const StillPlacements&) = delete;
+    StillPlacements& operator=(const StillPlacements&) = delete;
+
+  private:
+    bool outer_;
+};
+
 class SceneObject {
   public:
     SceneObject(Scene& scene, std::string name);
@@ -105,6 +118,7 @@ class SceneObject {
     mutable const SceneObject* cachedParent_ = nullptr;
     mutable std::uint64_t cachedParentVersion_ = 0;
     mutable std::uint64_t worldVersion_ = 0;  // 0: never computed
+    mutable std::uint64_t checkedIn_ = 0;     // the still moment in which it was last checked
     std::vector<std::unique_ptr<SceneObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
 };

@@ -389,3 +389,40 @@ TEST_F(BodiesTest, StillCollidersAddedLateStillReportTheirOverlap) {
 }
 
 }  // namespace
+
+namespace {
+
+// The bounce game's ball: a bouncy swept sphere kept at one speed every step, meeting a bouncy wall
+// at 45 degrees, must leave it mirrored, at any speed up to the top one (where it moves its own size
+// each step).
+class SweptBounce : public BodiesTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(SweptBounce, AFastBouncyBallLeavesAWallMirrored) {
+    const float speed = GetParam();
+    const rt::PhysicsMaterial bouncy{.bounciness = 1.0f,
+                                     .friction = 0.0f,
+                                     .bounceCombine = rt::Combine::Maximum,
+                                     .frictionCombine = rt::Combine::Minimum};
+    load([&](rt::Scene& s) {
+        block(s, "Wall", {6, 0, 0}, {1, 40, 4}, false).getComponent<rt::BoxCollider>()->setMaterial(bouncy);
+        auto& b = ball(s, "Ball", {0, 0, 0}, {.useGravity = false, .continuousCollision = true});
+        b.getComponent<rt::SphereCollider>()->setMaterial(bouncy);
+    });
+    steps(1);
+    auto& rb = comp<rt::Rigidbody>("Ball");
+    const glm::vec3 ida = glm::normalize(glm::vec3(1, 1, 0));
+    rb.setVelocity(ida * speed);
+    for (int i = 0; i < 60; ++i) {
+        steps(1);
+        const glm::vec3 v = rb.velocity();
+        if (glm::length(v) > 1e-4f) rb.setVelocity(glm::normalize(v) * speed);
+    }
+    const glm::vec3 v = glm::normalize(rb.velocity());
+    EXPECT_NEAR(v.x, -ida.x, 0.05f) << "speed " << speed;
+    EXPECT_NEAR(v.y, ida.y, 0.05f) << "speed " << speed;
+    EXPECT_LT(obj("Ball").transform().position.x, 5.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Velocidades, SweptBounce, ::testing::Values(10.0f, 25.0f, 50.0f));
+
+}  // namespace
