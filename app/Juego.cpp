@@ -12,6 +12,7 @@
 #include "minigames/game1/EscenaJuego1.hpp"
 #include "minigames/game2/EscenaJuego2.hpp"
 #include "minigames/game3/EscenaJuego3.hpp"
+#include "minigames/game4/EscenaJuego4.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/runtime/Engine.hpp"
 #include "platform/services/Content.hpp"
@@ -24,10 +25,10 @@ namespace zibu::app {
 void registrarEscenas(rt::Engine& engine) {
     registrarEscenasInicio(engine);
     registrarEscenaPrincipal(engine);
-    // Minigame 4 joins here once it exists; until then the panel shows it as coming soon.
     registrarEscenaJuego1(engine);
     registrarEscenaJuego2(engine);
     registrarEscenaJuego3(engine);
+    registrarEscenaJuego4(engine);
 }
 
 int ejecutar(const Opciones& o, rt::Log& log, const std::atomic<bool>* parar) {

@@ -2,10 +2,12 @@
 // as `zibu --script` (a click on start, then pointer moves with the button held), deciding each
 // frame from what it sees. In minigame 2 it keeps firing, slides under the nearest rock to shoot it,
 // picks up the collectible, and dodges rocks and enemy shots by predicting where they cross the
-// ship's line; in minigame 3 it slides the float under where the ball will come down. Each game's
-// script is written out, so that the binary can replay it and show the same score.
+// ship's line; in minigame 3 it plays as a person would: it judges where the bubble will come down,
+// a little wrongly, acts a reaction time late with a finger of limited speed, and now and then looks
+// away. Each game's script is written out, so that the binary can replay it headless (`--size` the
+// same) and show the same score.
 //
-//   zibu_bot [--game 2|3] [--games N] [--seed S] [--out DIR] [--skill casual|good|mixed]
+//   zibu_bot [--game 2|3] [--games N] [--seed S] [--out DIR] [--skill casual|good|mixed] [--size WxH]
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -14,6 +16,7 @@
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -25,6 +28,7 @@
 #include "minigames/common/ControladorMenuJuego.hpp"
 #include "minigames/game3/ControladorBall.hpp"
 #include "minigames/game3/ControladorPlayerJuego3.hpp"
+#include "platform/physics/BoxCollider.hpp"
 #include "platform/physics/Rigidbody.hpp"
 #include "platform/physics/SphereCollider.hpp"
 #include "platform/runtime/Engine.hpp"
@@ -36,10 +40,12 @@ using nlohmann::json;
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
-constexpr int kAncho = 1280, kAlto = 720;
 constexpr float kPixelesPorUnidad = 100.0f;  // the ship moves 0.01 units per pixel of finger
 constexpr float kLimiteX = 4.0f;
-constexpr float kLimiteTablero = 13.1f;  // minigame 3: where the ball's centre turns at the side walls
+
+struct Pantalla {
+    int ancho = 1280, alto = 720;
+};
 
 struct Habilidad {
     int reaccion;      // frames between a look and the move it leads to
@@ -49,17 +55,101 @@ struct Habilidad {
     float horizonte;   // seconds ahead it looks
 };
 
-Habilidad habilidadDe(const std::string& nivel, std::mt19937& rng) {
-    std::uniform_real_distribution<float> u(0.0f, 1.0f);
+// How good the player is, 0 casual to 1 good; "mixed" is anyone between the two.
+float nivelDe(const std::string& nivel, std::mt19937& rng) {
+    if (nivel == "casual") return 0.0f;
+    if (nivel == "good") return 1.0f;
+    return std::uniform_real_distribution<float>(0.0f, 1.0f)(rng);
+}
+
+Habilidad habilidadDe(float k) {
     const Habilidad casual{14, 9.0f, 0.15f, 0.5f, 0.9f};
     const Habilidad bueno{5, 22.0f, 0.45f, 0.12f, 1.6f};
-    if (nivel == "casual") return casual;
-    if (nivel == "good") return bueno;
-    // Anyone between the two.
-    const float k = u(rng);
+    if (k <= 0.0f) return casual;
+    if (k >= 1.0f) return bueno;
     auto mezcla = [k](float a, float b) { return a + (b - a) * k; };
     return {static_cast<int>(std::lround(mezcla(14.0f, 5.0f))), mezcla(9.0f, 22.0f), mezcla(0.15f, 0.45f),
             mezcla(0.5f, 0.12f), mezcla(0.9f, 1.6f)};
+}
+
+// Minigame 3, as a person keeps the bubble up: they judge where it will come down on the float's
+// line, bouncing it off the walls and the ceiling in their head but not off the balloons, and are
+// off by a share of the path it still has to go, so the guess sharpens as it comes near. They act on
+// what they saw a reaction time ago, their finger has a top speed and needs a moment to take a new
+// grip at the screen's edge, they leave small errors alone, and now and then they look away.
+struct Pulso3 {
+    int reaccion;      // frames from a look to the move it leads to (60 a second)
+    float pasoMaximo;  // pixels of finger movement a frame
+    float ruido;       // spread of the misjudgement, as a share of the bubble's path still to go
+    float horizonte;   // seconds of the bubble's path ahead they can follow; beyond, they trail it
+    float tolerancia;  // units off the guessed spot they do not bother to correct
+    float despiste;    // chance, each time the bubble turns, of looking away
+};
+
+Pulso3 pulsoDe(float k) {
+    const Pulso3 casual{17, 16.0f, 0.12f, 0.7f, 0.6f, 0.05f};
+    const Pulso3 bueno{10, 30.0f, 0.05f, 1.8f, 0.3f, 0.012f};
+    auto mezcla = [k](float a, float b) { return a + (b - a) * k; };
+    return {static_cast<int>(std::lround(mezcla(17.0f, 10.0f))),
+            mezcla(casual.pasoMaximo, bueno.pasoMaximo),
+            mezcla(casual.ruido, bueno.ruido),
+            mezcla(casual.horizonte, bueno.horizonte),
+            mezcla(casual.tolerancia, bueno.tolerancia),
+            mezcla(casual.despiste, bueno.despiste)};
+}
+
+// Where the bubble's centre turns: the inner faces of the walls and the ceiling, and the float's top.
+struct Arena3 {
+    float izquierda = -13.1f, derecha = 13.1f, techo = 6.5f, linea = -3.65f;
+};
+
+Arena3 arenaDe(rt::Scene& escena, float radio, const rt::SceneObject& flotador) {
+    Arena3 a;
+    auto caja = [&escena](const char* nombre, glm::vec3& centro, glm::vec3& medio) {
+        rt::SceneObject* o = escena.find(nombre);
+        const auto* c = o ? o->getComponent<rt::BoxCollider>() : nullptr;
+        if (!c) return false;
+        centro = o->worldPosition();
+        medio = c->size() * 0.5f;
+        return true;
+    };
+    glm::vec3 c, m;
+    if (caja("ParedIzquierda", c, m)) a.izquierda = c.x + m.x + radio;
+    if (caja("ParedDerecha", c, m)) a.derecha = c.x - m.x - radio;
+    if (caja("Techo", c, m)) a.techo = c.y - m.y - radio;
+    const auto* f = flotador.getComponent<rt::BoxCollider>();
+    a.linea = flotador.worldPosition().y + (f ? f->size().y * 0.5f : 0.45f) + radio;
+    return a;
+}
+
+struct Caida {
+    float x, segundos, camino;
+    int rebotes;  // off the walls and the ceiling on the way
+};
+
+// Where and when a bubble at p flying at v reaches the float's line, off the walls and the ceiling.
+std::optional<Caida> caida(glm::vec2 p, glm::vec2 v, const Arena3& a) {
+    const float rapidez = glm::length(v);
+    if (!(rapidez > 0.1f)) return std::nullopt;
+    constexpr float kNunca = 1e30f;
+    float t = 0.0f;
+    for (int rebote = 0; rebote < 16; ++rebote) {
+        const float tx = v.x > 0 ? (a.derecha - p.x) / v.x : v.x < 0 ? (a.izquierda - p.x) / v.x : kNunca;
+        const float ty = v.y > 0 ? (a.techo - p.y) / v.y : v.y < 0 ? (a.linea - p.y) / v.y : kNunca;
+        if (v.y < 0 && ty <= tx) {
+            const float dt = std::max(ty, 0.0f);
+            t += dt;
+            return Caida{p.x + v.x * dt, t, t * rapidez, rebote};
+        }
+        const float dt = std::max(std::min(tx, ty), 0.0f);
+        p += v * dt;
+        t += dt;
+        if (tx < ty)
+            v.x = -v.x;
+        else
+            v.y = -v.y;
+    }
+    return std::nullopt;
 }
 
 float radioMundo(const rt::SceneObject& o) {
@@ -78,15 +168,18 @@ struct Partida {
     json guion = json::array();
 };
 
-Partida jugar(int juego, unsigned semilla, const Habilidad& h) {
+Partida jugar(int juego, unsigned semilla, float nivel, const Pantalla& pantalla) {
+    const Habilidad h = habilidadDe(nivel);
+    const Pulso3 p3 = pulsoDe(nivel);
+    const int anchoPantalla = pantalla.ancho;
     test::TempDir dir;
     rt::Log log(false);
     rt::EngineConfig cfg;
     cfg.dataFolder = dir.path();
     cfg.contentFolder = ZIBU_CONTENT_DIR;
     cfg.seed = semilla;
-    cfg.screenWidth = kAncho;
-    cfg.screenHeight = kAlto;
+    cfg.screenWidth = pantalla.ancho;
+    cfg.screenHeight = pantalla.alto;
     rt::Engine engine(cfg, log);
     app::registrarEscenas(engine);
     Partida out;
@@ -98,7 +191,7 @@ Partida jugar(int juego, unsigned semilla, const Habilidad& h) {
     std::map<const rt::SceneObject*, glm::vec3> antes;
     std::map<const rt::SceneObject*, float> error;  // its standing misjudgement of each threat
     std::vector<float> objetivos;                   // decisions waiting for the reaction time
-    float dedoX = kAncho * 0.5f, dedoY = 160.0f;
+    float dedoX = anchoPantalla * 0.5f, dedoY = 160.0f;
     bool pulsado = false;
     bool empezado = false;
 
@@ -120,15 +213,94 @@ Partida jugar(int juego, unsigned semilla, const Habilidad& h) {
             pulsado = true;
         } else if (std::abs(dx) >= 1.0f) {
             // A finger at the screen's edge is lifted and put back in the middle.
-            if (dedoX + dx < 20.0f || dedoX + dx > kAncho - 20.0f) {
+            if (dedoX + dx < 20.0f || dedoX + dx > anchoPantalla - 20.0f) {
                 paso({{"pointer", {dedoX, dedoY}}, {"button", "up"}});
-                dedoX = kAncho * 0.5f;
+                dedoX = anchoPantalla * 0.5f;
                 pulsado = false;
             } else {
                 dedoX += std::round(dx);
                 paso({{"pointer", {dedoX, dedoY}}, {"button", "move"}});
             }
         }
+    };
+
+    // Minigame 3's player (see Pulso3): what they make of the bubble's current path, whether they
+    // are looking, and where their finger is.
+    std::normal_distribution<float> normal(0.0f, 1.0f);
+    std::uniform_real_distribution<float> azar(0.0f, 1.0f);
+    glm::vec2 rumbo{0.0f};
+    float sesgo = 0.0f, ultimoDestino = 0.0f;
+    int distraido = 0, agarre = 0;
+    auto jugar3 = [&]() {
+        rt::Scene& escena = *engine.activeScene();
+        auto* ball = escena.findFirst<ControladorBall>();
+        auto* jugador = escena.findFirst<ControladorPlayerJuego3>();
+        if (!ball || !jugador) return false;
+        const rt::SceneObject& flotador = jugador->gameObject();
+        const glm::vec3 fl = flotador.worldPosition();
+        const glm::vec3 b = ball->gameObject().worldPosition();
+        const glm::vec3 v = ball->rbBall ? ball->rbBall->velocity() : glm::vec3(0);
+        float destino = ultimoDestino;
+        if (!ball->movimiento) {
+            destino = fl.x;
+        } else {
+            const glm::vec2 ahora = glm::length(glm::vec2(v)) > 0.1f ? glm::normalize(glm::vec2(v)) : rumbo;
+            if (glm::dot(ahora, rumbo) < 0.995f) {
+                // The bubble turned: a fresh judgement of its new path, and maybe a look away.
+                sesgo = normal(rng);
+                if (azar(rng) < p3.despiste)
+                    distraido =
+                        p3.reaccion + static_cast<int>(azar(rng) * 2.0f * static_cast<float>(p3.reaccion));
+            }
+            rumbo = ahora;
+            const auto* esfera = ball->esferaCollider;
+            const Arena3 arena = arenaDe(escena, esfera ? esfera->radius() : 0.5f, flotador);
+            const auto c = caida({b.x, b.y}, {v.x, v.y}, arena);
+            if (distraido > 0)
+                --distraido;
+            else if (c && c->segundos <= p3.horizonte)
+                // A bounce on the way is harder to judge than a straight fall.
+                destino =
+                    c->x + sesgo * p3.ruido * c->camino * (1.0f + 0.5f * static_cast<float>(c->rebotes));
+            else
+                // Too far ahead to judge: they keep up with it, as the eye leads a moving thing.
+                destino = b.x + v.x * static_cast<float>(p3.reaccion) * static_cast<float>(kFrame);
+        }
+        ultimoDestino = destino;
+        // Near a wall they shove the float right against it, leaving the bubble no gap to fall through.
+        const float alcance = ControladorPlayerJuego3::kLimiteX;
+        if (std::abs(destino) > alcance - 1.5f) destino = std::copysign(alcance, destino);
+        objetivos.push_back(destino);
+        const std::size_t r = static_cast<std::size_t>(p3.reaccion);
+        const float objetivo = objetivos.size() > r ? objetivos[objetivos.size() - 1 - r] : fl.x;
+        if (agarre > 0) {
+            // A new grip: the finger is on its way back to the middle of the screen.
+            if (--agarre == 0) {
+                dedoX = static_cast<float>(anchoPantalla) * 0.5f;
+                paso({{"pointer", {dedoX, dedoY}}, {"button", "down"}});
+                pulsado = true;
+            }
+            return true;
+        }
+        if (!pulsado) {
+            paso({{"pointer", {dedoX, dedoY}}, {"button", "down"}});
+            pulsado = true;
+            return true;
+        }
+        if (std::abs(objetivo - fl.x) < p3.tolerancia && std::abs(objetivo) < alcance) return true;
+        // The float moves 0.02 units per pixel; a finger overshoots or falls short a little.
+        float dx = std::clamp((objetivo - fl.x) * 50.0f, -p3.pasoMaximo, p3.pasoMaximo);
+        dx = std::round(dx * (1.0f + 0.1f * normal(rng)));
+        if (std::abs(dx) < 1.0f) return true;
+        if (dedoX + dx < 20.0f || dedoX + dx > static_cast<float>(anchoPantalla) - 20.0f) {
+            paso({{"pointer", {dedoX, dedoY}}, {"button", "up"}});
+            pulsado = false;
+            agarre = std::max(2, p3.reaccion / 2);
+            return true;
+        }
+        dedoX += dx;
+        paso({{"pointer", {dedoX, dedoY}}, {"button", "move"}});
+        return true;
     };
 
     for (int f = 0; f < 60 * 600; ++f) {
@@ -145,24 +317,7 @@ Partida jugar(int juego, unsigned semilla, const Habilidad& h) {
             paso({{"click", "IniciarJuego"}});
             empezado = true;
         } else if (empezado && menu->GameplayActivo() && juego == 3) {
-            // Minigame 3: under the ball's landing point on the float's line, bouncing off the sides.
-            auto* ball = escena.findFirst<ControladorBall>();
-            auto* jugador3 = escena.findFirst<ControladorPlayerJuego3>();
-            rt::SceneObject* flotador = jugador3 ? &jugador3->gameObject() : nullptr;
-            if (!ball || !flotador) break;
-            const glm::vec3 b = ball->gameObject().worldPosition();
-            const glm::vec3 v = ball->rbBall ? ball->rbBall->velocity() : glm::vec3(0);
-            const glm::vec3 fl = flotador->worldPosition();
-            float destino = b.x;
-            if (v.y < -0.1f) {
-                float x = b.x + v.x * (fl.y - b.y) / v.y;
-                const float borde = kLimiteTablero;
-                for (int k = 0; k < 4 && std::abs(x) > borde; ++k) x = x > 0 ? 2 * borde - x : -2 * borde - x;
-                destino = x + error[&ball->gameObject()];
-            }
-            if (!error.count(&ball->gameObject())) error[&ball->gameObject()] = ruido(rng);
-            // The float moves 0.02 units per pixel.
-            seguir(destino, fl.x, 50.0f);
+            if (!jugar3()) break;
         } else if (empezado && menu->GameplayActivo()) {
             rt::SceneObject* nave = escena.find("Player");
             if (!nave) break;
@@ -223,6 +378,7 @@ int main(int argc, char** argv) {
     int partidas = 20, juego = 2;
     unsigned semilla = 1;
     std::string carpeta = "bot-minijuegos", nivel = "mixed";
+    Pantalla pantalla;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string a = argv[i], v = argv[i + 1];
         if (a == "--game")
@@ -235,7 +391,14 @@ int main(int argc, char** argv) {
             carpeta = v;
         else if (a == "--skill")
             nivel = v;
-        else {
+        else if (a == "--size") {
+            int w = 0, h = 0;
+            if (std::sscanf(v.c_str(), "%dx%d", &w, &h) != 2 || w < 100 || h < 100) {
+                std::fprintf(stderr, "zibu_bot: --size takes WxH\n");
+                return 2;
+            }
+            pantalla = {w, h};
+        } else {
             std::fprintf(stderr, "zibu_bot: unknown option %s\n", a.c_str());
             return 2;
         }
@@ -249,14 +412,18 @@ int main(int argc, char** argv) {
     std::vector<int> puntajes;
     for (int g = 0; g < partidas; ++g) {
         const unsigned s = semilla + static_cast<unsigned>(g);
-        const Habilidad h = habilidadDe(nivel, rng);
-        Partida p = jugar(juego, s, h);
+        const float k = nivelDe(nivel, rng);
+        const Habilidad h = habilidadDe(k);
+        Partida p = jugar(juego, s, k, pantalla);
         const std::string archivo =
             carpeta + "/juego" + std::to_string(juego) + "_seed" + std::to_string(s) + ".json";
         std::ofstream(archivo) << p.guion.dump(1) << "\n";
-        std::printf("seed=%u reaction=%d step=%.0f score=%d collectibles=%d seconds=%.1f script=%s\n", s,
-                    h.reaccion, static_cast<double>(h.pasoMaximo), p.puntaje, p.zibucitos, p.segundos,
-                    archivo.c_str());
+        const int reaccion = juego == 3 ? pulsoDe(k).reaccion : h.reaccion;
+        const float pasoMaximo = juego == 3 ? pulsoDe(k).pasoMaximo : h.pasoMaximo;
+        std::printf(
+            "seed=%u skill=%.2f reaction=%d step=%.0f score=%d collectibles=%d seconds=%.1f script=%s\n", s,
+            static_cast<double>(k), reaccion, static_cast<double>(pasoMaximo), p.puntaje, p.zibucitos,
+            p.segundos, archivo.c_str());
         puntajes.push_back(p.puntaje);
     }
     std::sort(puntajes.begin(), puntajes.end());

@@ -81,6 +81,27 @@ rt::PhysicsMaterial materialRebote(const Contenido& c) {
     return m;
 }
 
+// The arena for this screen: on a screen narrower than `retrato.aspectoMaximo` (width over height)
+// the changes of "retrato" are laid over the file, so that the arena grows upward and fills a tall
+// picture instead of a strip along its bottom. The float's range is fixed, so the arena cannot
+// narrow; the screen's shape at load decides, and a restart after turning the screen picks again.
+Contenido contenidoJuego3(rt::Engine& engine) {
+    const Contenido juego = Contenido::cargar(engine, "juego3.json");
+    const Contenido retrato = juego.parte("retrato");
+    const float w = static_cast<float>(engine.screenWidth());
+    const float h = static_cast<float>(engine.screenHeight());
+    if (!retrato.tiene("cambios") || !(h > 0.0f) || w / h > retrato.real("aspectoMaximo", 0.8f, 0.1f, 10.0f))
+        return juego;
+    const json& cambios = retrato.datos().at("cambios");
+    if (!cambios.is_object()) {
+        engine.log().warning(retrato.origen() + ": 'cambios' must be an object; the wide arena is used");
+        return juego;
+    }
+    json datos = juego.datos();
+    datos.merge_patch(cambios);
+    return Contenido(std::move(datos), juego.origen(), engine.log());
+}
+
 float inclinacionCamara(const Contenido& camara) {
     return glm::radians(camara.real("inclinacion", 12.0f, 0.0f, 60.0f));
 }
@@ -432,7 +453,7 @@ void construirMarcadorZibucito(rt::Scene& escena, const PartesMinijuego& partes,
 void construirEscenaJuego3(rt::Scene& escena) {
     auto& engine = escena.engine();
     capas(engine);
-    const Contenido juego = Contenido::cargar(engine, "juego3.json");
+    const Contenido juego = contenidoJuego3(engine);
     const Contenido zib = juego.parte("zibucito");
     PartesMinijuego partes =
         construirMinijuego(escena, kMapa, juego.niveles("nivelesPuntaje", kNivelesPorDefecto),

@@ -124,6 +124,31 @@ void construirNubes(rt::Scene& escena, const Contenido& juego) {
     }
 }
 
+// A bed of flowers across the meadow, spread evenly (golden-ratio steps: the same every run): on
+// its top along the front when "altura" is one height, or over its front face when it is a range.
+void construirFlores(rt::SceneObject& flores, const Contenido& f, int& numero) {
+    const int n = f.entero("cantidad", 20, 0, 400);
+    const float ancho = f.real("ancho", 44.0f, 1.0f, 500.0f);
+    const vec2 altura = f.tiene("altura") && f.datos().at("altura").is_array()
+                            ? f.vector2("altura", {-7.45f, -7.45f})
+                            : vec2(f.real("altura", -7.45f, -500.0f, 500.0f));
+    const vec2 fondo = f.vector2("profundidad", {1.4f, 3.2f});
+    const float tamFlor = f.real("tamano", 0.38f, 0.02f, 10.0f);
+    const auto tonos = colores(f, "colores", {"#ffffff"}, flores.scene().engine().log());
+    const rt::Material centro = superficie("#ffc93c", 0.2f);
+    for (int i = 0; i < n; ++i) {
+        const float u = (static_cast<float>(i) + 0.5f) / static_cast<float>(n);
+        const float v = std::fmod(static_cast<float>(i) * 0.618034f, 1.0f);
+        const float w = std::fmod(static_cast<float>(i) * 0.381966f + 0.5f, 1.0f);
+        const vec3 at{(u - 0.5f) * ancho, altura.x + w * (altura.y - altura.x),
+                      fondo.x + v * (fondo.y - fondo.x)};
+        auto& flor = malla(flores, "Flor" + std::to_string(++numero), at, rt::MeshDesc::sphere(tamFlor),
+                           superficie(tonos[static_cast<std::size_t>(i) % tonos.size()], 0.2f));
+        flor.transform().scale = {1.0f, 0.55f, 1.0f};
+        malla(flor, "Centro", {0, 0.12f, 0}, rt::MeshDesc::sphere(tamFlor * 0.45f), centro);
+    }
+}
+
 void construirSuelo(rt::Scene& escena, const Contenido& c) {
     auto& suelo = escena.createObject("Suelo");
     suelo.transform().position = c.vector3("posicion", {0, -21.5f, -2});
@@ -141,25 +166,13 @@ void construirSuelo(rt::Scene& escena, const Contenido& c) {
         malla(o, "Forma", {0, 0, 0}, rt::MeshDesc::ellipsoid(h.vector3("tamano", {20, 9, 8})),
               superficie(h.color("color", "#9be36f"), 0.1f));
     }
-    // Flowers along the meadow's front, spread evenly (golden-ratio steps: the same every run).
-    const Contenido f = c.parte("flores");
-    const int n = f.entero("cantidad", 20, 0, 400);
-    const float ancho = f.real("ancho", 44.0f, 1.0f, 500.0f);
-    const float altura = f.real("altura", -7.45f, -500.0f, 500.0f);
-    const vec2 fondo = f.vector2("profundidad", {1.4f, 3.2f});
-    const float tamFlor = f.real("tamano", 0.38f, 0.02f, 10.0f);
-    const auto tonos = colores(f, "colores", {"#ffffff"}, escena.engine().log());
-    const rt::Material centro = superficie("#ffc93c", 0.2f);
+    // Flowers in beds: "flores" is one bed or a list of them.
+    const auto lechos = c.tiene("flores") && c.datos().at("flores").is_array()
+                            ? c.lista("flores")
+                            : std::vector<Contenido>{c.parte("flores")};
     auto& flores = escena.createObject("Flores");
-    for (int i = 0; i < n; ++i) {
-        const float u = (static_cast<float>(i) + 0.5f) / static_cast<float>(n);
-        const float v = std::fmod(static_cast<float>(i) * 0.618034f, 1.0f);
-        const vec3 at{(u - 0.5f) * ancho, altura, fondo.x + v * (fondo.y - fondo.x)};
-        auto& flor = malla(flores, "Flor" + std::to_string(i + 1), at, rt::MeshDesc::sphere(tamFlor),
-                           superficie(tonos[static_cast<std::size_t>(i) % tonos.size()], 0.2f));
-        flor.transform().scale = {1.0f, 0.55f, 1.0f};
-        malla(flor, "Centro", {0, 0.12f, 0}, rt::MeshDesc::sphere(tamFlor * 0.45f), centro);
-    }
+    int numero = 0;
+    for (const Contenido& f : lechos) construirFlores(flores, f, numero);
 }
 
 void construirBanderines(rt::Scene& escena, const Contenido& c) {

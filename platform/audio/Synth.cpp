@@ -707,6 +707,124 @@ void pop(Mix& m, bool burst) {
     }
 }
 
+// Over the minigame 4 tune: a rover's radio beeps, short blips of the bar's chord falling a fourth on
+// every eighth, an octave up, bouncing from side to side.
+void beeps(Mix& m, int transpose, double bpm) {
+    const double seconds = m.seconds();
+    const int phrases = std::max(1, static_cast<int>(std::lround(seconds * bpm / 60.0 / 16.0)));
+    const int bars = phrases * 4;
+    const double eighth = seconds / (bars * 8.0);
+    static const std::array<std::array<int, 4>, 4> chords = {
+        {{72, 76, 79, 84}, {69, 72, 76, 81}, {65, 69, 72, 77}, {67, 71, 74, 79}}};
+    static const std::array<int, 8> pattern = {0, 2, 1, 3, 2, 0, 3, 1};
+    for (int bar = 0; bar < bars; ++bar) {
+        const auto& c = chords[static_cast<std::size_t>(bar % 4)];
+        for (int e = 0; e < 8; ++e) {
+            if (e == 7 && bar % 2 == 1) continue;  // a breath at the end of every other bar
+            Note n;
+            n.start = (bar * 8.0 + e) * eighth;
+            n.length = eighth * 0.45;
+            n.hz = midiHz(c[static_cast<std::size_t>(pattern[static_cast<std::size_t>(e)])] + 12 + transpose);
+            n.hzEnd = n.hz * 0.75;
+            n.glide = eighth * 0.3;
+            n.amp = e % 2 ? 0.035f : 0.05f;
+            n.attack = 0.003f;
+            n.decay = static_cast<float>(eighth * 0.3);
+            n.release = 0.01f;
+            n.wave = Wave::Soft;
+            n.pan = e % 2 ? 0.5f : -0.5f;
+            m.note(n);
+        }
+    }
+}
+
+// A motor's hum that loops without a seam: every partial and its throb make whole cycles over the
+// clip, and each note runs a little past the end, so its tail fades out over the start as the loop
+// fades in.
+void motor(Mix& m) {
+    const double total = m.seconds();
+    const double overlap = std::min(0.08, total * 0.25);
+    auto whole = [&](double hz) { return std::max(1.0, std::round(hz * total)) / total; };
+    const float throb = static_cast<float>(whole(9.0));
+    struct Partial {
+        double hz;
+        float amp;
+        Wave wave;
+    };
+    static const std::array<Partial, 3> partials = {
+        {{72.0, 0.28f, Wave::Soft}, {144.0, 0.1f, Wave::Triangle}, {216.0, 0.05f, Wave::Sine}}};
+    for (const Partial& p : partials) {
+        Note n;
+        n.length = total + overlap;
+        n.hz = whole(p.hz);
+        n.amp = p.amp;
+        n.attack = static_cast<float>(overlap);
+        n.release = static_cast<float>(overlap);
+        n.wave = p.wave;
+        n.tremoloHz = throb;
+        n.tremoloDepth = 0.3f;
+        m.note(n);
+    }
+}
+
+// A boost: a bright sweep up over a rush of air.
+void boost(Mix& m) {
+    Note n;
+    n.length = m.seconds();
+    n.hz = 220.0;
+    n.hzEnd = 1100.0;
+    n.glide = m.seconds() * 0.45;
+    n.amp = 0.3f;
+    n.attack = 0.01f;
+    n.decay = static_cast<float>(m.seconds() * 0.6);
+    n.release = 0.05f;
+    n.wave = Wave::Triangle;
+    n.tremoloHz = 18.0f;
+    n.tremoloDepth = 0.25f;
+    m.note(n);
+    n.hz *= 1.5;
+    n.hzEnd *= 1.5;
+    n.amp = 0.12f;
+    n.pan = 0.3f;
+    m.note(n);
+    m.noise(0.0, m.seconds(), 0.3f, static_cast<float>(m.seconds() * 0.4), 0.7f, -0.2f, 53, true);
+}
+
+// A motor switching off: a hum that sinks and slows to nothing.
+void powerdown(Mix& m) {
+    Note n;
+    n.length = m.seconds();
+    n.hz = 420.0;
+    n.hzEnd = 50.0;
+    n.glide = m.seconds() * 0.4;
+    n.amp = 0.32f;
+    n.attack = 0.005f;
+    n.decay = static_cast<float>(m.seconds() * 0.55);
+    n.release = 0.08f;
+    n.wave = Wave::Soft;
+    n.tremoloHz = 11.0f;
+    n.tremoloDepth = 0.4f;
+    m.note(n);
+}
+
+// A blast: a deep thud, a long rumble and a few crackles flying off.
+void boom(Mix& m) {
+    const double total = m.seconds();
+    Note n;
+    n.length = total;
+    n.hz = 110.0;
+    n.hzEnd = 32.0;
+    n.glide = 0.15;
+    n.amp = 1.0f;
+    n.attack = 0.002f;
+    n.decay = static_cast<float>(total * 0.3);
+    m.note(n);
+    m.noise(0.0, total, 0.55f, static_cast<float>(total * 0.35), 0.35f, 0.0f, 61);
+    for (int i = 0; i < 6; ++i)
+        m.noise(0.05 + total * 0.09 * i, 0.04, 0.3f - 0.03f * static_cast<float>(i), 0.012f, 0.95f,
+                i % 2 ? 0.45f : -0.45f, static_cast<std::uint32_t>(70 + i), true);
+}
+
 }  // namespace
 
 Synth::Synth(const SynthDef& def) : def_(def) {
@@ -725,16 +843,19 @@ bool Synth::knows(std::string_view recipe) {
     if (kind == "chime") return arg == "up" || arg == "down";
     if (kind == "plop") return arg.empty();
     if (kind == "chirp") return !arg.empty();
-    if (kind == "tune") return arg == "home" || arg == "juego1" || arg == "juego2" || arg == "juego3";
+    if (kind == "tune")
+        return arg == "home" || arg == "juego1" || arg == "juego2" || arg == "juego3" || arg == "juego4";
     if (kind == "pop") return arg == "burst" || arg == "balloon";
     if (kind == "laser") return number(arg).has_value() && *number(arg) > 0.0;
-    if (kind == "coin" || kind == "hop" || kind == "crash") return arg.empty();
+    if (kind == "coin" || kind == "hop" || kind == "crash" || kind == "motor" || kind == "boost" ||
+        kind == "powerdown" || kind == "boom")
+        return arg.empty();
     if (kind == "sparkle") return number(arg) && *number(arg) >= 1.0 && *number(arg) <= 3.0;
     return false;
 }
 
 bool Synth::loops(std::string_view recipe) {
-    return kindOf(recipe) == "tune" && knows(recipe);
+    return (kindOf(recipe) == "tune" || kindOf(recipe) == "motor") && knows(recipe);
 }
 
 Pcm Synth::make(std::string_view recipe, double seconds) const {
@@ -770,6 +891,9 @@ Pcm Synth::make(std::string_view recipe, double seconds) const {
         } else if (arg == "juego3") {
             tune(m, 7, 128.0);
             bubbles(m, 7, 128.0);
+        } else if (arg == "juego4") {
+            tune(m, -3, 112.0);
+            beeps(m, -3, 112.0);
         } else {
             tune(m);
         }
@@ -785,6 +909,14 @@ Pcm Synth::make(std::string_view recipe, double seconds) const {
         laser(m, std::clamp(*number(arg), 40.0, 8000.0));
     } else if (kind == "pop") {
         pop(m, arg == "burst");
+    } else if (kind == "motor") {
+        motor(m);
+    } else if (kind == "boost") {
+        boost(m);
+    } else if (kind == "powerdown") {
+        powerdown(m);
+    } else if (kind == "boom") {
+        boom(m);
     }
     return m.finish(def_.volume, !loop);
 }

@@ -33,10 +33,12 @@ struct SynthDef {
 //                                                 names get a voice of their own)
 //   laser:<hz>          a shot diving from that pitch
 //   pop:balloon         a balloon popping       pop:burst               a bubble bursting in droplets
+//   motor               a motor's humming loop  boost                   a sweep up in a rush of air
+//   powerdown           a hum sinking to rest   boom                    a blast with a long rumble
 //   tune:home           a cheerful loop of melody, chords, bass and soft drums, the clip's length,
-//                       which joins end to start without a seam; tune:juego1, tune:juego2 and
-//                       tune:juego3 are the minigames' versions of it (the second with twinkling
-//                       bells over it, the third with rising bubbles)
+//                       which joins end to start without a seam; tune:juego1 to tune:juego4 are the
+//                       minigames' versions of it (the second with twinkling bells over it, the third
+//                       with rising bubbles, the fourth with falling radio beeps)
 // An unknown recipe makes a soft default blip.
 class Synth {
   public:
@@ -47,7 +49,7 @@ class Synth {
     Pcm make(const AudioClip& clip) const { return make(clip.recipe, clip.seconds); }
     // Whether the recipe is one of the above (else make() gives the default blip).
     static bool knows(std::string_view recipe);
-    // Whether the sound is meant to be looped (its end flows into its start).
+    // Whether the sound is meant to be looped (its end flows into its start): the tunes and the motor.
     static bool loops(std::string_view recipe);
 
   private:

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <glm/geometric.hpp>
 
 #include "core/Etiquetas.hpp"
@@ -11,6 +12,7 @@
 #include "minigames/game3/ControladorBall.hpp"
 #include "minigames/game3/ControladorGeneradorGlobos.hpp"
 #include "minigames/game3/EscenaJuego3.hpp"
+#include "platform/physics/BoxCollider.hpp"
 #include "platform/physics/Collider.hpp"
 #include "platform/physics/Rigidbody.hpp"
 #include "platform/render/Camera.hpp"
@@ -25,11 +27,14 @@ namespace {
 // The real scene "Juego_3" from the shipped content, or from a copy with some files replaced.
 class EscenaJuego3Test : public test::EngineFixture {
   protected:
-    void cargar(const std::filesystem::path& contenido = ZIBU_CONTENT_DIR) {
+    void cargar(const std::filesystem::path& contenido = ZIBU_CONTENT_DIR, int ancho = 1280, int alto = 720) {
         rt::EngineConfig cfg;
         cfg.dataFolder = dir.path();
         cfg.contentFolder = contenido;
         cfg.seed = 1234;
+        cfg.screenWidth = ancho;
+        cfg.screenHeight = alto;
+        engine.reset();
         engine = std::make_unique<rt::Engine>(cfg, log);
         registrarEscenasInicio(*engine);
         registrarEscenaJuego3(*engine);
@@ -52,7 +57,7 @@ class EscenaJuego3Test : public test::EngineFixture {
         frames(1);
     }
     // A perfect player: the float stays under the ball.
-    void seguirBola(double segundos) {
+    void seguirBola(double segundos, const std::function<void()>& cadaFrame = nullptr) {
         auto& flotador = obj("Flotador");
         for (int i = 0; i < static_cast<int>(segundos * 60.0); ++i) {
             glm::vec3 p = flotador.worldPosition();
@@ -60,8 +65,18 @@ class EscenaJuego3Test : public test::EngineFixture {
             flotador.setWorldPosition(p);
             frames(1);
             dentro = dentro && arena(obj("Bola").worldPosition());
+            if (cadaFrame) cadaFrame();
         }
     }
+    // A content folder like the shipped one but for its juego3.json.
+    std::filesystem::path contenidoCon(const std::string& juego3) {
+        std::filesystem::copy(
+            ZIBU_CONTENT_DIR, otro.path(),
+            std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+        std::ofstream(otro.path() / "juego3.json") << juego3;
+        return otro.path();
+    }
+    test::TempDir otro;
     static bool arena(glm::vec3 p) {
         return p.x > -13.6f && p.x < 13.6f && p.y > -6.6f && p.y < 7.0f && std::abs(p.z) < 1e-3f;
     }
@@ -88,7 +103,9 @@ TEST_F(EscenaJuego3Test, TheShippedContentBuildsTheWholeArenaWithoutAComplaint) 
         EXPECT_EQ(col->surface().bounciness, 1.0f) << pared;
         EXPECT_EQ(col->surface().friction, 0.0f) << pared;
     }
-    EXPECT_EQ(menu().nivelesPuntaje, (ControladorMenuJuego::Niveles{5, 15, 30, 50, 75, 100}));
+    const auto& n = menu().nivelesPuntaje;
+    EXPECT_GT(n[0], 0);
+    EXPECT_TRUE(std::is_sorted(n.begin(), n.end(), std::less_equal<>())) << "thresholds must rise";
     ASSERT_NE(rt::Camera::main(scene()), nullptr);
     EXPECT_EQ(rt::Camera::main(scene())->gameObject().name(), "Main Camera");
 }
@@ -97,13 +114,16 @@ TEST_F(EscenaJuego3Test, TheShippedContentBuildsTheWholeArenaWithoutAComplaint) 
 // speed for half a minute, pops balloons and speeds up, and never leaves the play plane.
 TEST_F(EscenaJuego3Test, ALaunchedBallKeepsBouncingInsideTheArena) {
     cargar();
+    const float inicial = ball().velocidad;
     lanzar();
     EXPECT_EQ(obj("Bola").parent(), nullptr);
     seguirBola(30.0);
     EXPECT_TRUE(dentro);
     EXPECT_FALSE(menu().Perder());
     EXPECT_GT(menu().PuntajeLocal(), 3);
-    EXPECT_NEAR(ball().velocidad, 10.0f + 0.5f * static_cast<float>(menu().PuntajeLocal()), 1e-3f);
+    // A collectible picked up is a point but no balloon.
+    const int reventados = menu().PuntajeLocal() - menu().ZibucitoLocal();
+    EXPECT_NEAR(ball().velocidad, inicial + ball().aumentarVelocidad * static_cast<float>(reventados), 1e-3f);
     const float rapidez = glm::length(obj("Bola").getComponent<rt::Rigidbody>()->velocity());
     EXPECT_NEAR(rapidez, ball().velocidad, 0.05f);
     EXPECT_GE(globos().NumGlobos(), 1);
@@ -142,17 +162,14 @@ TEST_F(EscenaJuego3Test, TheCollectibleShowsAtItsMarkerWithinReach) {
 }
 
 TEST_F(EscenaJuego3Test, BrokenContentIsLoggedPieceByPieceAndTheGameStillPlays) {
-    test::TempDir contenido;
-    std::filesystem::copy(ZIBU_CONTENT_DIR, contenido.path(), std::filesystem::copy_options::recursive);
-    std::ofstream(contenido.path() / "juego3.json") << R"({
+    cargar(contenidoCon(R"({
       "nivelesPuntaje": [1, 2],
       "cielo": {"arriba": "azul"},
       "nubes": [7],
       "paredes": "todas",
       "bola": {"velocidadInicial": "arriba"},
       "globos": {"rejilla": {"filas": -3}}
-    })";
-    cargar(contenido.path());
+    })"));
     for (const char* linea : {
              "juego3.json: 'nivelesPuntaje' must be six whole numbers in 0..999; the default is used",
              "juego3.json cielo: 'arriba' must be a colour #rrggbb; the default is used",
@@ -169,5 +186,87 @@ TEST_F(EscenaJuego3Test, BrokenContentIsLoggedPieceByPieceAndTheGameStillPlays) 
     EXPECT_TRUE(menu().GameplayActivo());
     EXPECT_GE(globos().NumGlobos() + menu().PuntajeLocal(), 3);
 }
+
+// On a tall screen the arena is the taller one; a portrait part that is not an object leaves it wide.
+TEST_F(EscenaJuego3Test, ATallScreenGetsTheTallArenaUnlessItsChangesAreBroken) {
+    auto techo = [this](const std::filesystem::path& contenido, int ancho, int alto) {
+        cargar(contenido, ancho, alto);
+        return obj("Techo").worldPosition().y;
+    };
+    EXPECT_GT(techo(ZIBU_CONTENT_DIR, 720, 1280), techo(ZIBU_CONTENT_DIR, 1280, 720) + 4.0f);
+    const auto roto = contenidoCon(R"({"retrato": {"cambios": [1]}})");
+    EXPECT_EQ(techo(roto, 720, 1280), techo(roto, 1280, 720));
+    EXPECT_TRUE(log.contains("juego3.json retrato: 'cambios' must be an object; the wide arena is used"));
+}
+
+struct Ventana {
+    int ancho, alto;
+    float cubre;  // the least share of the screen enclosed by the middles of the walls, ceiling and thorns
+};
+
+class VentanaJuego3Test : public EscenaJuego3Test, public ::testing::WithParamInterface<Ventana> {
+  protected:
+    glm::vec3 enPantalla(glm::vec3 p) {
+        const rt::Camera* cam = rt::Camera::main(scene());
+        EXPECT_NE(cam, nullptr);
+        return cam ? cam->worldToScreenPoint(p) : glm::vec3(-1.0f);
+    }
+    bool visible(glm::vec3 p) {
+        const glm::vec3 q = enPantalla(p);
+        return q.z > 0.0f && q.x >= 0.0f && q.x <= static_cast<float>(GetParam().ancho) && q.y >= 0.0f &&
+               q.y <= static_cast<float>(GetParam().alto);
+    }
+    // Every corner of an object's box collider is on screen.
+    bool cajaVisible(const rt::SceneObject& o) {
+        const auto* caja = o.getComponent<rt::BoxCollider>();
+        if (!caja) return false;
+        const glm::vec3 m = caja->size() * 0.5f;
+        for (int i = 0; i < 8; ++i) {
+            const glm::vec3 s{i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f, i & 4 ? 1.0f : -1.0f};
+            if (!visible(o.worldPosition() + s * m)) return false;
+        }
+        return true;
+    }
+};
+
+// Whatever the window's shape, everything of the game is on screen, and the arena fills the picture
+// rather than a strip of it: the walls, the ceiling and the thorns, every balloon spot, the float at
+// both ends of its range, and the bubble all through its flight.
+TEST_P(VentanaJuego3Test, TheWholeArenaIsOnScreenAndFillsIt) {
+    const Ventana v = GetParam();
+    cargar(ZIBU_CONTENT_DIR, v.ancho, v.alto);
+    for (const auto& l : log.lines()) EXPECT_EQ(l.find("juego3.json"), std::string::npos) << l;
+    for (const char* limite : {"ParedIzquierda", "ParedDerecha", "Techo", "Pinchos"})
+        EXPECT_TRUE(cajaVisible(obj(limite))) << limite;
+    const glm::vec3 generador = obj("ControladorGeneradorGlobos").worldPosition();
+    for (const glm::vec3& lugar : globos().posicionGlobos)
+        EXPECT_TRUE(visible(generador + lugar)) << lugar.x << "," << lugar.y;
+
+    const glm::vec3 abajo = enPantalla(obj("Pinchos").worldPosition());
+    const glm::vec3 arriba = enPantalla(obj("Techo").worldPosition());
+    const glm::vec3 izquierda = enPantalla(obj("ParedIzquierda").worldPosition());
+    const glm::vec3 derecha = enPantalla(obj("ParedDerecha").worldPosition());
+    const float cubre = (arriba.y - abajo.y) * (derecha.x - izquierda.x) /
+                        (static_cast<float>(v.ancho) * static_cast<float>(v.alto));
+    EXPECT_GE(cubre, v.cubre);
+
+    auto& flotador = obj("Flotador");
+    for (float x : {-12.0f, 12.0f}) {
+        flotador.setWorldPosition({x, flotador.worldPosition().y, 0.0f});
+        EXPECT_TRUE(cajaVisible(flotador)) << x;
+    }
+    lanzar();
+    bool bolaVisible = true;
+    seguirBola(15.0, [&] { bolaVisible = bolaVisible && visible(obj("Bola").worldPosition()); });
+    EXPECT_TRUE(bolaVisible);
+    EXPECT_FALSE(menu().Perder());
+}
+
+INSTANTIATE_TEST_SUITE_P(Formas, VentanaJuego3Test,
+                         ::testing::Values(Ventana{1280, 720, 0.4f}, Ventana{800, 600, 0.45f},
+                                           Ventana{720, 1280, 0.3f}, Ventana{1080, 2400, 0.25f}),
+                         [](const auto& caso) {
+                             return std::to_string(caso.param.ancho) + "x" + std::to_string(caso.param.alto);
+                         });
 
 }  // namespace

@@ -98,7 +98,8 @@ TEST(Synth, AnUnknownRecipeMakesTheSoftDefaultBlip) {
 class TuneLengths : public ::testing::TestWithParam<double> {};
 
 TEST_P(TuneLengths, LoopWithoutASeam) {
-    for (const char* recipe : {"tune:home", "tune:juego1", "tune:juego2", "tune:juego3"}) {
+    for (const char* recipe :
+         {"tune:home", "tune:juego1", "tune:juego2", "tune:juego3", "tune:juego4", "motor"}) {
         const rt::Pcm tune = rt::Synth().make(recipe, GetParam());
         ASSERT_TRUE(rt::Synth::loops(recipe));
         ASSERT_EQ(tune.frames(), static_cast<std::size_t>(std::lround(GetParam() * 44100.0)));
