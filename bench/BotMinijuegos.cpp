@@ -1,13 +1,14 @@
-// A seeded bot for minigames 2 and 3. It plays whole games headless through the same script steps
+// A seeded bot for minigames 2, 3 and 4. It plays whole games headless through the same script steps
 // as `zibu --script` (a click on start, then pointer moves with the button held), deciding each
 // frame from what it sees. In minigame 2 it keeps firing, slides under the nearest rock to shoot it,
 // picks up the collectible, and dodges rocks and enemy shots by predicting where they cross the
 // ship's line; in minigame 3 it plays as a person would: it judges where the bubble will come down,
 // a little wrongly, acts a reaction time late with a finger of limited speed, and now and then looks
-// away. Each game's script is written out, so that the binary can replay it headless (`--size` the
+// away; in minigame 4 it holds the screen half that turns the rover off the line of a crystal or a
+// missile close ahead, else towards the nearest fuel cell, a reaction time late. Each game's script is written out, so that the binary can replay it headless (`--size` the
 // same) and show the same score.
 //
-//   zibu_bot [--game 2|3] [--games N] [--seed S] [--out DIR] [--skill casual|good|mixed] [--size WxH]
+//   zibu_bot [--game 2|3|4] [--games N] [--seed S] [--out DIR] [--skill casual|good|mixed] [--size WxH]
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -28,6 +29,8 @@
 #include "minigames/common/ControladorMenuJuego.hpp"
 #include "minigames/game3/ControladorBall.hpp"
 #include "minigames/game3/ControladorPlayerJuego3.hpp"
+#include "minigames/game4/ControladorGeneradorCombustible.hpp"
+#include "minigames/game4/ControladorPlayerJuego4.hpp"
 #include "platform/physics/BoxCollider.hpp"
 #include "platform/physics/Rigidbody.hpp"
 #include "platform/physics/SphereCollider.hpp"
@@ -192,6 +195,7 @@ Partida jugar(int juego, unsigned semilla, float nivel, const Pantalla& pantalla
     std::map<const rt::SceneObject*, float> error;  // its standing misjudgement of each threat
     std::vector<float> objetivos;                   // decisions waiting for the reaction time
     float dedoX = anchoPantalla * 0.5f, dedoY = 160.0f;
+    if (juego == 4) dedoY = static_cast<float>(pantalla.alto) * 0.6f;  // clear of the buttons at the top
     bool pulsado = false;
     bool empezado = false;
 
@@ -303,6 +307,95 @@ Partida jugar(int juego, unsigned semilla, float nivel, const Pantalla& pantalla
         return true;
     };
 
+    // Minigame 4's player: which half of the screen they hold (-1 left, 0 none, +1 right), decided
+    // from what they saw a reaction time ago. A threat is anything tagged as one (crystals, missiles)
+    // within reach ahead and near the rover's line; they turn away from the nearest, else towards
+    // the nearest fuel cell once it is more than a few degrees off the nose.
+    std::vector<int> lados;
+    auto jugar4 = [&]() {
+        rt::Scene& escena = *engine.activeScene();
+        auto* rover = escena.findFirst<ControladorPlayerJuego4>();
+        auto* celdas = escena.findFirst<ControladorGeneradorCombustible>();
+        if (!rover) return false;
+        const rt::SceneObject& r = rover->gameObject();
+        const glm::vec3 p = r.worldPosition();
+        const glm::quat q = r.worldRotation();
+        const glm::vec3 adelante = q * glm::vec3(0, 0, 1), arriba = q * glm::vec3(0, 1, 0);
+        // They picture the rover's path over the next second or so for each choice (left, straight,
+        // right) on the planet's sphere, the turn rate easing towards what the hold gives, and take
+        // the one that keeps clearest of every threat; among the safe ones, the one that ends
+        // nearest to a fuel cell. Better players look further ahead and keep wider margins.
+        const float rapidez = rover->rb ? glm::length(rover->rb->velocity()) : 3.8f;
+        const float giroAhora = rover->rb ? glm::dot(rover->rb->angularVelocity(), arriba) : 0.0f;
+        const float horizonte = 0.9f + 0.7f * nivel, margen = 1.6f + 0.8f * nivel;
+        struct Amenaza {
+            glm::vec3 p;
+            float r;
+        };
+        std::vector<Amenaza> amenazas;
+        for (rt::SceneObject* o : escena.findWithTag(etiquetas::kObstaculoPlayer))
+            if (o->activeInHierarchy() && glm::distance(o->worldPosition(), p) < rapidez * horizonte + 4.0f)
+                amenazas.push_back({o->worldPosition(), radioMundo(*o)});
+        std::vector<glm::vec3> metas;
+        if (celdas)
+            for (rt::SceneObject* c : escena.findWithTag(etiquetas::kPuntaje))
+                if (c->activeInHierarchy() && c != celdas->plantillaPuntaje) metas.push_back(c->worldPosition());
+        const float radio = glm::length(p);
+        int lado = 0;
+        float mejorHolgura = -1e9f, mejorMeta = 1e9f;
+        for (int opcion : {0, -1, 1}) {
+            // It moves where it is going, which at speed is not quite where its nose points.
+            glm::vec3 en = p, f = adelante;
+            if (rover->rb && rapidez > 1.0f) {
+                const glm::vec3 v = rover->rb->velocity() - arriba * glm::dot(rover->rb->velocity(), arriba);
+                if (glm::length(v) > 0.5f) f = glm::normalize(v);
+            }
+            const float giroMeta = 0.65f * (rover->habilidadActiva ? 1.5f : 1.0f);
+            float w = giroAhora, holguraMin = 1e9f;
+            const float dtVista = 1.0f / 30.0f;
+            for (float t = 0.0f; t < horizonte; t += dtVista) {
+                // Holding the left half turns it about plus up, the right half about minus up.
+                w += (-static_cast<float>(opcion) * giroMeta - w) * std::min(1.0f, 1.2f * dtVista);
+                const glm::vec3 n = glm::normalize(en);
+                f = glm::normalize(glm::angleAxis(w * dtVista, n) * f);
+                en = glm::angleAxis(rapidez * dtVista / radio, glm::normalize(glm::cross(f, n))) * en;
+                f = glm::normalize(f - glm::normalize(en) * glm::dot(f, glm::normalize(en)));
+                for (const Amenaza& a : amenazas)
+                    holguraMin = std::min(holguraMin, glm::distance(en, a.p) - a.r - 1.0f);  // the rover is about 1 long each way
+            }
+            float meta = 1e9f;
+            for (const glm::vec3& m : metas) meta = std::min(meta, glm::distance(en, m));
+            const float holgura = std::min(holguraMin, margen);  // clear enough is clear enough
+            if (holgura > mejorHolgura + 0.05f || (std::abs(holgura - mejorHolgura) <= 0.05f && meta < mejorMeta - 0.3f)) {
+                mejorHolgura = holgura;
+                mejorMeta = meta;
+                lado = opcion;
+            }
+        }
+        if (distraido > 0) {
+            --distraido;
+            lado = lados.empty() ? 0 : lados.back();
+        } else if (azar(rng) < 0.004f * (1.0f - nivel)) {
+            distraido = 20 + static_cast<int>(azar(rng) * 40.0f);
+        }
+        lados.push_back(lado);
+        const std::size_t demora = static_cast<std::size_t>(h.reaccion);
+        const int ahora = lados.size() > demora ? lados[lados.size() - 1 - demora] : 0;
+        if (ahora == 0) {
+            if (pulsado) paso({{"pointer", {dedoX, dedoY}}, {"button", "up"}});
+            pulsado = false;
+            return true;
+        }
+        const float x = static_cast<float>(anchoPantalla) * (ahora < 0 ? 0.25f : 0.75f);
+        if (!pulsado || x != dedoX) {
+            if (pulsado) paso({{"pointer", {dedoX, dedoY}}, {"button", "up"}});
+            dedoX = x;
+            paso({{"pointer", {dedoX, dedoY}}, {"button", "down"}});
+            pulsado = true;
+        }
+        return true;
+    };
+
     for (int f = 0; f < 60 * 600; ++f) {
         rt::Scene& escena = *engine.activeScene();
         auto* menu = escena.findFirst<ControladorMenuJuego>();
@@ -318,6 +411,8 @@ Partida jugar(int juego, unsigned semilla, float nivel, const Pantalla& pantalla
             empezado = true;
         } else if (empezado && menu->GameplayActivo() && juego == 3) {
             if (!jugar3()) break;
+        } else if (empezado && menu->GameplayActivo() && juego == 4) {
+            if (!jugar4()) break;
         } else if (empezado && menu->GameplayActivo()) {
             rt::SceneObject* nave = escena.find("Player");
             if (!nave) break;
@@ -403,8 +498,8 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (juego != 2 && juego != 3) {
-        std::fprintf(stderr, "zibu_bot: --game takes 2 or 3\n");
+    if (juego < 2 || juego > 4) {
+        std::fprintf(stderr, "zibu_bot: --game takes 2, 3 or 4\n");
         return 2;
     }
     std::filesystem::create_directories(carpeta);
