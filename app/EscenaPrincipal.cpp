@@ -1,6 +1,7 @@
 #include "app/EscenaPrincipal.hpp"
 
 #include "core/NombresEscenas.hpp"
+#include "home/CinematicaInicial.hpp"
 #include "home/EscenaPrincipal.hpp"
 #include "home/Escenario.hpp"
 #include "minigames/common/PanelJuegos.hpp"
@@ -16,6 +17,8 @@ void construirEscenaPrincipal(rt::Scene& escena) {
     construirMascota(escena);
     construirTienda(escena);
     construirPanelJuegos(escena);
+    // Last: it takes the camera and the home menu the parts above made.
+    construirCinematicaInicial(escena);
 }
 
 void registrarEscenaPrincipal(rt::Engine& engine) {

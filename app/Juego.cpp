@@ -17,6 +17,7 @@
 #include "platform/runtime/Engine.hpp"
 #include "platform/services/Content.hpp"
 #include "platform/services/Files.hpp"
+#include "scenes/CuentaJugador.hpp"
 #include "scenes/EscenasInicio.hpp"
 #include "shop/AjustesCalendario.hpp"
 
@@ -62,6 +63,7 @@ int ejecutar(const Opciones& o, rt::Log& log, const std::atomic<bool>* parar) {
     rt::Engine engine(cfg, log);
     engine.subsystem<rt::Input>().setTouchEmulation(o.touchEmulation);
     engine.subsystem<AjustesCalendario>().usarLineaDeComandos(o.timeService, o.headless);
+    engine.subsystem<CuentaJugador>().usarLineaDeComandos(o.accountIssuer, o.accountClientId);
     if (escritorio) escritorio->conectar(engine);
     registrarEscenas(engine);
 

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/services/OpenIdConnect.hpp"
 #include "shop/AjustesCalendario.hpp"
 
 namespace zibu::app {
@@ -36,6 +37,9 @@ const char* textoAyuda() {
            "  --touch-emulation on|off  the mouse held and moved acts as a finger (default on)\n"
            "  --time-service URL  the calendar's time service, http:// or https:// (default\n"
            "                      $ZIBU_TIME_SERVICE, else a public one; none when headless)\n"
+           "  --account-issuer URL     the OpenID provider for the optional sign-in, https:// (default\n"
+           "                      $ZIBU_ACCOUNT_ISSUER; none: sign-in is off)\n"
+           "  --account-client-id ID   the game's client id there (default $ZIBU_ACCOUNT_CLIENT_ID)\n"
            "  --help, --version\n";
 }
 
@@ -116,6 +120,21 @@ LecturaOpciones leerOpciones(const std::vector<std::string>& args) {
                 return r;
             }
             o.timeService = v;
+        } else if (a == "--account-issuer") {
+            if (!valor(v)) return r;
+            std::string why;
+            if (!rt::oidc::issuerAllowed(v, why)) {
+                r.error = "--account-issuer: " + why + ", got '" + v + "'";
+                return r;
+            }
+            o.accountIssuer = v;
+        } else if (a == "--account-client-id") {
+            if (!valor(v)) return r;
+            if (v.empty()) {
+                r.error = "--account-client-id needs a value";
+                return r;
+            }
+            o.accountClientId = v;
         } else if (a == "--dump") {
             if (!valor(v)) return r;
             o.dump = v;

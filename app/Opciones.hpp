@@ -23,6 +23,8 @@ struct Opciones {
     int width = 1280, height = 720;
     bool touchEmulation = true;              // the mouse held and moved is the first touch
     std::optional<std::string> timeService;  // the calendar's time service address
+    std::optional<std::string> accountIssuer;    // the account provider's issuer
+    std::optional<std::string> accountClientId;  // the game's client id at that provider
     bool help = false;
     bool version = false;
 };

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
 
+#include "home/AnimacionPantallas.hpp"
+#include "home/rotarSkybox.hpp"
 #include "platform/render/Light.hpp"
 #include "platform/render/MeshRenderer.hpp"
 #include "platform/render/Sky.hpp"
@@ -59,6 +61,7 @@ void flor(rt::SceneObject& padre, const std::string& nombre, vec3 pos, const cha
 void construirEscenario(rt::Scene& escena) {
     auto& cielo = escena.createObject("Cielo");
     cielo.addComponent<rt::Sky>();
+    cielo.addComponent<rotarSkybox>();
 
     auto& sol = escena.createObject("Sol");
     sol.transform().position = {4, 8, 6};
@@ -107,6 +110,24 @@ void construirEscenario(rt::Scene& escena) {
         malla(cerca, "Poste" + std::to_string(i), {x, 0.5f, -7.5f},
               rt::MeshDesc::roundedBox({0.22f, 1.0f, 0.12f}, 0.06f), materialDe("#ffffff", "", 0.2f));
     }
+    // A little sign by the house whose round screen flips through pictures.
+    auto& cartel = jardin.addChild("Cartel");
+    cartel.transform().position = {-1.55f, 0, -2.3f};
+    cartel.transform().rotation = glm::angleAxis(glm::radians(12.0f), vec3(0, 1, 0));
+    malla(cartel, "Poste", {0, 0.55f, 0}, rt::MeshDesc::cylinder(0.12f, 1.1f), materialDe("#9c6b43", "", 0.1f));
+    auto& marco = malla(cartel, "Marco", {0, 1.3f, 0}, rt::MeshDesc::cylinder(0.78f, 0.1f),
+                        materialDe("#ffffff", "", 0.3f));
+    marco.transform().rotation = glm::angleAxis(glm::radians(90.0f), vec3(1, 0, 0));
+    auto& pantalla = malla(cartel, "Pantalla", {0, 1.3f, 0.056f}, rt::MeshDesc::plane(0.5f, 0.5f),
+                           materialDe("#ff7fa8"));
+    pantalla.transform().rotation = glm::angleAxis(glm::radians(90.0f), vec3(1, 0, 0));
+    auto& tela = pantalla.getComponent<rt::MeshRenderer>()->material;
+    tela.transparent = true;
+    tela.setFloat(rt::Material::kUnlit, 1.0f);
+    auto& cuadros = pantalla.addComponent<AnimacionPantallas>();
+    cuadros.framesTexturas = {"corazon", "estrella", "luna", "estrella"};
+    cuadros.velocidadAnimacion = 1.5f;
+
     malla(cerca, "Travesano", {0, 0.65f, -7.55f}, rt::MeshDesc::roundedBox({19.0f, 0.14f, 0.08f}, 0.04f),
           materialDe("#ffffff", "", 0.2f));
 }

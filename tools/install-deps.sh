@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, running and testing Zibu needs.
+# Installs every Debian package that building, running and testing Zibu needs, and the pinned npm
+# packages of the sign-in tests' OpenID provider (tests/auth/provider, from its package-lock.json).
 # Does nothing when they are all present. Run as root, or with sudo available.
 set -euo pipefail
 
@@ -16,6 +17,8 @@ packages=(
   libbullet-dev
   # time service and dates
   libcurl4-openssl-dev libhowardhinnant-date-dev libcpp-httplib-dev
+  # player-account sign-in (PKCE hashing, the loopback redirect)
+  libssl-dev
 )
 
 missing=()
@@ -24,10 +27,19 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+# The sign-in tests run a real OpenID provider on node; Debian's nodejs and npm when none is there.
+command -v node >/dev/null 2>&1 && command -v npm >/dev/null 2>&1 || missing+=(nodejs npm)
 
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
-echo "Installing: ${missing[*]}"
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+provider="$(cd "$(dirname "$0")/.." && pwd)/tests/auth/provider"
+if [ ! -f "$provider/node_modules/oidc-provider/package.json" ]; then
+  echo "Installing the test OpenID provider's npm packages (pinned by its package-lock.json)"
+  npm ci --prefix "$provider" --no-audit --no-fund --loglevel=error
+fi

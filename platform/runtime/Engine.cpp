@@ -32,6 +32,29 @@ void Engine::runPhase(FramePhase phase) {
         if (hooks_[i].first == phase) hooks_[i].second();
 }
 
+void Engine::post(std::function<void()> fn) {
+    std::lock_guard lock(postedMutex_);
+    posted_.push_back(std::move(fn));
+}
+
+void Engine::runPosted() {
+    std::vector<std::function<void()>> ready;
+    {
+        std::lock_guard lock(postedMutex_);
+        ready.swap(posted_);
+    }
+    // A call posted by one of these waits for the next frame, so a chain never stalls a frame.
+    for (auto& fn : ready) {
+        try {
+            fn();
+        } catch (const std::exception& e) {
+            log_.error(std::string("Exception in a call posted to the main thread: ") + e.what());
+        } catch (...) {
+            log_.error("Exception in a call posted to the main thread: unknown exception");
+        }
+    }
+}
+
 void Engine::registerScene(const std::string& name, SceneBuilder builder) {
     builders_[name] = std::move(builder);
 }
@@ -123,6 +146,7 @@ void Engine::applySceneChange() {
 }
 
 void Engine::frame(double realDt) {
+    runPosted();
     const int steps = clock_.advance(realDt);
     runPhase(FramePhase::Input);
     persistent_->runStarts();

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -99,6 +100,9 @@ class Engine {
     void frame(double realDt);
     // Subsystems hook into the frame here; hooks run in the order they were added.
     void onPhase(FramePhase phase, std::function<void()> hook);
+    // Runs fn on the main thread between frames, at the start of the next one, in the order posted.
+    // Safe to call from any thread: how work done off the main thread comes back to the game.
+    void post(std::function<void()> fn);
 
     // The engine's one subsystem of type T, made on first use with T(Engine&).
     template <class T>
@@ -150,6 +154,9 @@ class Engine {
     std::unique_ptr<Scene> asyncScene_;
     std::int64_t asyncReadyFrame_ = 0;
     void runPhase(FramePhase phase);
+    void runPosted();
+    std::mutex postedMutex_;
+    std::vector<std::function<void()>> posted_;
     std::vector<std::pair<FramePhase, std::function<void()>>> hooks_;
     std::vector<std::pair<const std::type_info*, std::unique_ptr<Subsystem>>> subsystems_;
 };

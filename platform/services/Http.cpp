@@ -26,13 +26,18 @@ std::size_t recibir(char* datos, std::size_t tam, std::size_t n, void* usuario) 
     return bytes;
 }
 
+int progreso(void* usuario, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    const auto* abortar = static_cast<const std::atomic<bool>*>(usuario);
+    return abortar->load() ? 1 : 0;  // non-zero ends the transfer with CURLE_ABORTED_BY_CALLBACK
+}
+
 struct Liberar {
     void operator()(CURL* c) const { curl_easy_cleanup(c); }
 };
 
 }  // namespace
 
-HttpResponse httpGet(const HttpRequest& request) {
+HttpResponse httpRequest(const HttpRequest& request) {
     // libcurl's process-wide set-up is not thread-safe: done once, before the first handle.
     static std::once_flag iniciado;
     std::call_once(iniciado, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -52,7 +57,12 @@ HttpResponse httpGet(const HttpRequest& request) {
     r.maxBytes = request.maxBytes;
     char detalle[CURL_ERROR_SIZE] = {};
     curl_easy_setopt(c, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
+    if (request.formBody.empty()) {
+        curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
+    } else {
+        curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.formBody.size()));
+        curl_easy_setopt(c, CURLOPT_POSTFIELDS, request.formBody.c_str());
+    }
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, request.maxRedirects > 0 ? 1L : 0L);
@@ -67,6 +77,11 @@ HttpResponse httpGet(const HttpRequest& request) {
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &r);
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, detalle);
     curl_easy_setopt(c, CURLOPT_USERAGENT, "zibu");
+    if (request.abort) {
+        curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, progreso);
+        curl_easy_setopt(c, CURLOPT_XFERINFODATA, request.abort);
+        curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    }
 
     const CURLcode rc = curl_easy_perform(c);
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &out.status);
@@ -80,6 +95,7 @@ HttpResponse httpGet(const HttpRequest& request) {
     }
     if (out.status < 200 || out.status >= 300) {
         out.error = "HTTP status " + std::to_string(out.status);
+        if (request.bodyOnError) out.body = std::move(r.body);
         return out;
     }
     out.ok = true;

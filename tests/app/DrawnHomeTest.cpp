@@ -6,6 +6,7 @@
 #include <set>
 
 #include "app/EscenaPrincipal.hpp"
+#include "home/VerificarCinematicaInicial.hpp"
 #include "app/Guion.hpp"
 #include "app/Juego.hpp"
 #include "core/NombresEscenas.hpp"
@@ -46,6 +47,7 @@ TEST_F(DrawnHomeTest, ThePetAndTheMenuButtonsAreDrawn) {
     const auto size = window.drawableSize();
     engine->setScreenSize(size.x, size.y);
     registrarEscenaPrincipal(*engine);
+    engine->subsystem<CinematicaDeLaPartida>().cinematica = false;  // as after the opening cinematic
     ASSERT_TRUE(engine->loadInitialScene(kEscenaPrincipal));
     for (int i = 0; i < 5; ++i) {
         engine->frame(kFrame);

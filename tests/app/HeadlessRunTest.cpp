@@ -41,7 +41,10 @@ class HeadlessRunTest : public ::testing::Test {
 };
 
 TEST_F(HeadlessRunTest, ThirtyFiveMinutesAtHomeTireThePetWhichSleepsItOffAndTheFilesLoadAgain) {
-    auto d = run({"--scene", kEscenaPrincipal, "--seconds", "2100"});
+    // The first arrival of a run opens on the cinematic, which holds the needs until start is pressed.
+    ASSERT_FALSE(rt::writeFileAtomic(dir.path() / "s.json",
+                                     std::string_view(R"([{"t": 0.2, "click": "BotonPressStart"}])")));
+    auto d = run({"--scene", kEscenaPrincipal, "--seconds", "2100", "--script", (dir.path() / "s.json").string()});
     EXPECT_EQ(d["scene"], kEscenaPrincipal);
     EXPECT_EQ(d["frames"], 126000);
     const auto& pet = d["pet"];
@@ -128,9 +131,10 @@ TEST_F(HeadlessRunTest, AScriptedResurrectionIsPaidAndReachesTheSaveWithTheNextF
     dead.zibuLunas = std::vector<std::int32_t>{0, 5, 9, 9, 0, 1};
     ASSERT_FALSE(rt::writeFileAtomic(dir.path() / "player.zibu", escribirDatosJugador(dead)));
     ASSERT_FALSE(rt::writeFileAtomic(dir.path() / "s.json", std::string_view(R"([
-        {"t": 1, "click": "BotonResurreccion"},
-        {"t": 2, "press": "ClicComprar1"},
-        {"t": 3, "release": "ClicComprar1"}
+        {"t": 0.2, "click": "BotonPressStart"},
+        {"t": 5, "click": "BotonResurreccion"},
+        {"t": 6, "press": "ClicComprar1"},
+        {"t": 7, "release": "ClicComprar1"}
     ])")));
     auto d =
         run({"--scene", kEscenaPrincipal, "--seconds", "21", "--script", (dir.path() / "s.json").string()});
@@ -175,15 +179,16 @@ TEST_P(ScriptedFeeding, ADragOfAFoodOntoThePetFeedsItByMouseOrByFinger) {
     hungry.zibuLunas = std::vector<std::int32_t>(6, 0);
     ASSERT_FALSE(rt::writeFileAtomic(dir.path() / "player.zibu", escribirDatosJugador(hungry)));
     std::string script = R"([
-        {"t": 1, "click": "BotonSubMenuAlimentos"},
-        {"t": 2, "drag": {"from": "Alimento_0", "to": "Zibu", "seconds": 0.6, "touch": TOUCH}},
-        {"t": 3.5, "click": "botonCerrarAlimentos"},
-        {"t": 4, "tap": "Zibu", "hold": 0.05}
+        {"t": 0.2, "click": "BotonPressStart"},
+        {"t": 5, "click": "BotonSubMenuAlimentos"},
+        {"t": 6, "drag": {"from": "Alimento_0", "to": "Zibu", "seconds": 0.6, "touch": TOUCH}},
+        {"t": 7.5, "click": "botonCerrarAlimentos"},
+        {"t": 8, "tap": "Zibu", "hold": 0.05}
     ])";
     script.replace(script.find("TOUCH"), 5, GetParam() ? "true" : "false");
     ASSERT_FALSE(rt::writeFileAtomic(dir.path() / "s.json", std::string_view(script)));
     auto d =
-        run({"--scene", kEscenaPrincipal, "--seconds", "5", "--script", (dir.path() / "s.json").string()});
+        run({"--scene", kEscenaPrincipal, "--seconds", "9", "--script", (dir.path() / "s.json").string()});
     // Food 0 of the catalogue adds 10 to feeding; a new game holds 3 of it.
     EXPECT_EQ(d["pet"]["zibuAlimentacion"], 50);
     EXPECT_EQ(d["inventory"]["cantidadAlimentos"][0], 2);

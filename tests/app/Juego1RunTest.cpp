@@ -37,12 +37,14 @@ TEST(Juego1Run, AScriptedGameIsPaidAtHomeWithItsRecordAndTheFeedingItCost) {
     pasos.push_back({{"t", t(30)}, {"click", "IniciarJuego"}});
     for (int f : kToques) pasos.push_back({{"t", t(f)}, {"tap", "Player"}, {"hold", 0.05}});
     pasos.push_back({{"t", 15.0}, {"click", "EscenaPrincipal"}});
-    pasos.push_back({{"t", 17.5}, {"click", "BotonMenuJuegos"}});
+    // The first arrival home of a run opens on the cinematic.
+    pasos.push_back({{"t", 16.5}, {"click", "BotonPressStart"}});
+    pasos.push_back({{"t", 21.0}, {"click", "BotonMenuJuegos"}});
     ASSERT_FALSE(rt::writeFileAtomic(dir.path() / "s.json", pasos.dump()));
 
     auto o =
         app::leerOpciones({"--headless", "--data-dir", dir.path().string(), "--content-dir", ZIBU_CONTENT_DIR,
-                           "--scene", kEscenaJuego1, "--seed", "1234", "--seconds", "19", "--script",
+                           "--scene", kEscenaJuego1, "--seed", "1234", "--seconds", "23", "--script",
                            (dir.path() / "s.json").string(), "--dump", (dir.path() / "dump.json").string()});
     ASSERT_EQ(o.error, "");
     rt::Log log(false);

@@ -5,6 +5,7 @@
 #include "core/ControladorChZibu.hpp"
 #include "core/ControladorTiendaItems.hpp"
 #include "core/NombresEscenas.hpp"
+#include "home/VerificarCinematicaInicial.hpp"
 #include "platform/ui/UISystem.hpp"
 #include "shared/ControladorSonidoPrincipal.hpp"
 #include "tests/support/EngineFixture.hpp"
@@ -14,7 +15,9 @@ namespace zibu::test {
 // The real home scene, loaded and run for one frame so that every component has started.
 class HomeFixture : public EngineFixture {
   protected:
-    void loadHome() {
+    // Most tests arrive as after the opening cinematic; `cinematica` shows it as a run's first arrival.
+    void loadHome(bool cinematica = false) {
+        engine->subsystem<CinematicaDeLaPartida>().cinematica = cinematica;
         registrarEscenaPrincipal(*engine);
         ASSERT_TRUE(engine->loadInitialScene(kEscenaPrincipal));
         frames(1);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/EscenaPrincipal.hpp"
+#include "home/VerificarCinematicaInicial.hpp"
 #include "core/ControladorChZibu.hpp"
 #include "core/NombresEscenas.hpp"
 #include "tests/support/EngineFixture.hpp"
@@ -14,6 +15,7 @@ class NeedTimersTest : public test::EngineFixture {
   protected:
     ControladorChZibu& load(int salud, int alimentacion, int estamina, bool dormir = false) {
         registrarEscenaPrincipal(*engine);
+        engine->subsystem<CinematicaDeLaPartida>().cinematica = false;  // as after the opening cinematic
         EXPECT_TRUE(engine->loadInitialScene(kEscenaPrincipal));
         auto& z = *engine->activeScene()->findFirst<ControladorChZibu>();
         z.zibuSalud = salud;

@@ -6,7 +6,9 @@
 #include "scenes/CargadorNivel.hpp"
 #include "scenes/ControladorCargarEscena.hpp"
 #include "scenes/ControladorGeneral.hpp"
+#include "scenes/ControladorAutentificador.hpp"
 #include "scenes/ControladorIntro.hpp"
+#include "core/ControladorChZibu.hpp"
 #include "scenes/EscenasInicio.hpp"
 #include "tests/support/EngineFixture.hpp"
 
@@ -104,10 +106,25 @@ TEST_F(SceneLoadingTest, IntroTakesTheSavedLanguageAndGoesHome) {
     auto& intro = *engine->activeScene()->findFirst<ControladorIntro>();
     EXPECT_EQ(intro.seleccionIdioma, 1);
     EXPECT_TRUE(log.contains("Datos Cargados Zibu"));
+    frames(1);
+    auto& panel = *engine->activeScene()->findFirst<ControladorAutentificador>();
+    EXPECT_EQ(panel.textoIniciarSesion->text, panel.idiomaIniciarSesion.at(1));  // English, as saved
     intro.activarAutentificador();  // skipping sign-in asks for home at once
     frames(1);
     secondsInTransition();
     EXPECT_EQ(active(), kEscenaPrincipal);
+}
+
+TEST_F(SceneLoadingTest, WithoutASaveTheIntroSpeaksTheSystemsLanguage) {
+    engine->loadInitialScene(kEscenaIntro);
+    frames(1);
+    auto& intro = *engine->activeScene()->findFirst<ControladorIntro>();
+    const int idioma = ControladorChZibu::IdiomaDelSistema();
+    EXPECT_EQ(intro.seleccionIdioma, idioma);
+    EXPECT_FALSE(log.contains("Datos Cargados Zibu"));
+    auto& panel = *engine->activeScene()->findFirst<ControladorAutentificador>();
+    EXPECT_EQ(panel.textoIniciarSesion->text, panel.idiomaIniciarSesion.at(static_cast<std::size_t>(idioma)));
+    EXPECT_EQ(panel.textoOmitir->text, panel.idiomaOmitir.at(static_cast<std::size_t>(idioma)));
 }
 
 TEST_F(SceneLoadingTest, ASignInWaitsAndASignOutCancelsTheWait) {

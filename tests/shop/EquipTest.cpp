@@ -127,6 +127,7 @@ TEST_F(EquipTest, ASaveWearingItemsTheCatalogueLacksIsLoggedAndTheShopStillWorks
     makeEngine();
     registrarEscenaPrincipal(*engine);
     engine->subsystem<AjustesCalendario>().url = test::kPuertoCerrado;
+    engine->subsystem<CinematicaDeLaPartida>().cinematica = false;  // as after the opening cinematic
     ASSERT_TRUE(engine->loadInitialScene(kEscenaPrincipal));
     frames(1);
     for (const char* campo : {"seleccionZibuSkin 42", "seleccionZibuAccesorio1 99"}) {

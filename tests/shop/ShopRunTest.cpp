@@ -68,15 +68,17 @@ TEST_F(ShopRunTest, AScriptedPlayerBuysAHatWearsItAndStillWearsItAfterARestart) 
     }
     ASSERT_GT(n, 0);
     const std::string boton = "InfoZibuAcc1_" + std::to_string(n);
-    auto d = run({"--seconds", "4"}, R"([
-        {"t": 0.5, "click": "BotonTienda"},
-        {"t": 1.0, "click": "MenuTiendaBotonSeccionAcc1"},
-        {"t": 1.5, "click": ")" + boton + R"("},
-        {"t": 1.7, "press": "ClicComprar"},
-        {"t": 2.9, "release": "ClicComprar"},
-        {"t": 3.2, "press": "ClicComprar"},
-        {"t": 3.3, "release": "ClicComprar"},
-        {"t": 3.5, "click": "BotonCerrarGeneral"}
+    // The run opens on the cinematic: start is pressed first and the menu shows 3.5 s later.
+    auto d = run({"--seconds", "8"}, R"([
+        {"t": 0.2, "click": "BotonPressStart"},
+        {"t": 4.5, "click": "BotonTienda"},
+        {"t": 5.0, "click": "MenuTiendaBotonSeccionAcc1"},
+        {"t": 5.5, "click": ")" + boton + R"("},
+        {"t": 5.7, "press": "ClicComprar"},
+        {"t": 6.9, "release": "ClicComprar"},
+        {"t": 7.2, "press": "ClicComprar"},
+        {"t": 7.3, "release": "ClicComprar"},
+        {"t": 7.5, "click": "BotonCerrarGeneral"}
     ])");
     EXPECT_EQ(d["pet"]["zibuDinero"], 120 - precio);
     EXPECT_EQ(d["pet"]["seleccionZibuAccesorio1"], n);
