@@ -196,6 +196,20 @@ TEST_F(AccountServiceTest, RefreshGivesNewTokensAndSignOutRevokesThemAtTheProvid
     EXPECT_EQ(userinfo(primero), 401);
 }
 
+TEST_F(AccountServiceTest, AfterSigningOutThePlayerCanSignInAgain) {
+    ZIBU_PROVEEDOR_LISTO(proveedor);
+    auto s = listo();
+    ASSERT_TRUE(entrar(*s).ok);
+    const std::string antes = s->accessToken();
+    s->signOut();
+    EXPECT_FALSE(s->signedIn());
+    const auto r = entrar(*s);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_TRUE(s->signedIn());
+    EXPECT_NE(s->accessToken(), antes);
+    EXPECT_EQ(userinfo(s->accessToken()), 200);
+}
+
 TEST_F(AccountServiceTest, AProviderThatIsDownFailsTheCallButNotTheSession) {
     ZIBU_PROVEEDOR_LISTO(proveedor);
     auto caido = hacer({.issuer = "http://127.0.0.1:1", .clientId = "zibu-game", .accountPage = ""});
