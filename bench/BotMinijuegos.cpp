@@ -168,6 +168,7 @@ struct Partida {
     int puntaje = 0;
     int zibucitos = 0;
     double segundos = 0.0;
+    std::string causa;  // minigame 4: what ended it (the fuel, or the nearest threat's name)
     json guion = json::array();
 };
 
@@ -323,8 +324,9 @@ Partida jugar(int juego, unsigned semilla, float nivel, const Pantalla& pantalla
         const glm::vec3 adelante = q * glm::vec3(0, 0, 1), arriba = q * glm::vec3(0, 1, 0);
         // They picture the rover's path over the next second or so for each choice (left, straight,
         // right) on the planet's sphere, the turn rate easing towards what the hold gives, and take
-        // the one that keeps clearest of every threat; among the safe ones, the one that ends
-        // nearest to a fuel cell. Better players look further ahead and keep wider margins.
+        // the one that keeps clearest of every threat; among the safe ones, one that runs over a cell,
+        // else the turn towards the cell they head for. Better players look further ahead and keep
+        // wider margins.
         const float rapidez = rover->rb ? glm::length(rover->rb->velocity()) : 3.8f;
         const float giroAhora = rover->rb ? glm::dot(rover->rb->angularVelocity(), arriba) : 0.0f;
         const float horizonte = 0.9f + 0.7f * nivel, margen = 1.6f + 0.8f * nivel;
@@ -341,6 +343,25 @@ Partida jugar(int juego, unsigned semilla, float nivel, const Pantalla& pantalla
             for (rt::SceneObject* c : escena.findWithTag(etiquetas::kPuntaje))
                 if (c->activeInHierarchy() && c != celdas->plantillaPuntaje) metas.push_back(c->worldPosition());
         const float radio = glm::length(p);
+        // The cell they head for: the nearest, counting a cell behind as farther (a turn costs time),
+        // and on which side of the nose it lies, once it is more than a few degrees off.
+        int haciaCelda = 0;
+        float mejorCosto = 1e9f;
+        for (const glm::vec3& m : metas) {
+            glm::vec3 hacia = m - p;
+            const float d = glm::length(hacia);
+            hacia -= arriba * glm::dot(hacia, arriba);
+            if (glm::length(hacia) < 1e-4f) continue;
+            hacia = glm::normalize(hacia);
+            const float coseno = std::clamp(glm::dot(hacia, adelante), -1.0f, 1.0f);
+            const float costo = d + 4.0f * (1.0f - coseno);
+            if (costo < mejorCosto) {
+                mejorCosto = costo;
+                const float angulo = glm::degrees(std::acos(coseno));
+                // Left of the nose is about plus up: cross(forward, toward) points up.
+                haciaCelda = angulo <= 12.0f ? 0 : (glm::dot(glm::cross(adelante, hacia), arriba) > 0.0f ? -1 : 1);
+            }
+        }
         int lado = 0;
         float mejorHolgura = -1e9f, mejorMeta = 1e9f;
         for (int opcion : {0, -1, 1}) {
@@ -351,7 +372,7 @@ Partida jugar(int juego, unsigned semilla, float nivel, const Pantalla& pantalla
                 if (glm::length(v) > 0.5f) f = glm::normalize(v);
             }
             const float giroMeta = 0.65f * (rover->habilidadActiva ? 1.5f : 1.0f);
-            float w = giroAhora, holguraMin = 1e9f;
+            float w = giroAhora, holguraMin = 1e9f, meta = 1e9f;
             const float dtVista = 1.0f / 30.0f;
             for (float t = 0.0f; t < horizonte; t += dtVista) {
                 // Holding the left half turns it about plus up, the right half about minus up.
@@ -362,11 +383,13 @@ Partida jugar(int juego, unsigned semilla, float nivel, const Pantalla& pantalla
                 f = glm::normalize(f - glm::normalize(en) * glm::dot(f, glm::normalize(en)));
                 for (const Amenaza& a : amenazas)
                     holguraMin = std::min(holguraMin, glm::distance(en, a.p) - a.r - 1.0f);  // the rover is about 1 long each way
+                // How near the path comes to a cell, a near pass counting a little less the later it is.
+                for (const glm::vec3& m : metas) meta = std::min(meta, glm::distance(en, m) + 0.5f * t);
             }
-            float meta = 1e9f;
-            for (const glm::vec3& m : metas) meta = std::min(meta, glm::distance(en, m));
             const float holgura = std::min(holguraMin, margen);  // clear enough is clear enough
-            if (holgura > mejorHolgura + 0.05f || (std::abs(holgura - mejorHolgura) <= 0.05f && meta < mejorMeta - 0.3f)) {
+            // Among equally safe choices: one that runs over a cell soon, else the turn towards their cell.
+            if (meta > 1.2f) meta = opcion == haciaCelda ? 1.5f : 2.0f;
+            if (holgura > mejorHolgura + 0.05f || (std::abs(holgura - mejorHolgura) <= 0.05f && meta < mejorMeta - 0.01f)) {
                 mejorHolgura = holgura;
                 mejorMeta = meta;
                 lado = opcion;
@@ -401,6 +424,18 @@ Partida jugar(int juego, unsigned semilla, float nivel, const Pantalla& pantalla
         auto* menu = escena.findFirst<ControladorMenuJuego>();
         if (!menu) break;
         if (menu->Perder()) {
+            if (juego == 4)
+                if (auto* rover = escena.findFirst<ControladorPlayerJuego4>()) {
+                    out.causa = rover->cantidadEnergia <= 0 ? "fuel" : "?";
+                    float cerca = 4.0f;
+                    for (rt::SceneObject* o : escena.findWithTag(etiquetas::kObstaculoPlayer)) {
+                        const float d = glm::distance(o->worldPosition(), rover->gameObject().worldPosition());
+                        if (out.causa != "fuel" && o->activeInHierarchy() && d < cerca) {
+                            cerca = d;
+                            out.causa = o->name();
+                        }
+                    }
+                }
             out.puntaje = menu->PuntajeLocal();
             out.zibucitos = menu->ZibucitoLocal();
             out.segundos = engine.clock().realtime;
@@ -516,9 +551,9 @@ int main(int argc, char** argv) {
         const int reaccion = juego == 3 ? pulsoDe(k).reaccion : h.reaccion;
         const float pasoMaximo = juego == 3 ? pulsoDe(k).pasoMaximo : h.pasoMaximo;
         std::printf(
-            "seed=%u skill=%.2f reaction=%d step=%.0f score=%d collectibles=%d seconds=%.1f script=%s\n", s,
+            "seed=%u skill=%.2f reaction=%d step=%.0f score=%d collectibles=%d seconds=%.1f%s%s script=%s\n", s,
             static_cast<double>(k), reaccion, static_cast<double>(pasoMaximo), p.puntaje, p.zibucitos,
-            p.segundos, archivo.c_str());
+            p.segundos, p.causa.empty() ? "" : " end=", p.causa.c_str(), archivo.c_str());
         puntajes.push_back(p.puntaje);
     }
     std::sort(puntajes.begin(), puntajes.end());
