@@ -251,7 +251,8 @@ PartesMinijuego construirMinijuego(rt::Scene& escena, int mapaJuego,
         disparadores({"Zibucito_1", "Zibucito_2", "Zibucito_3", "Lunas_random"}, "menuGameOver")});
     m.menuGameOver = &fin;
     ui.rotulo(fin, "tituloGameOver", UI::en(arriba, {0, -85}, {1000, 110}), "tituloGameOver", 76);
-    auto& record = ui.imagen(fin, "nuevoRecord", UI::en(arriba, {400, -200}, {380, 90}),
+    // Clear of the score on its right, even with three or four digits.
+    auto& record = ui.imagen(fin, "nuevoRecord", UI::en(arriba, {460, -200}, {340, 90}),
                              vec4{1.0f, 0.55f, 0.7f, 1.0f}, "boton");
     ui.rotulo(record.gameObject(), "textoNuevoRecord", UI::lleno(), "nuevoRecord", 40, kBlanco);
     m.nuevoRecord = &record.gameObject();
