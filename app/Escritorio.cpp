@@ -1,39 +1,160 @@
 #include "app/Escritorio.hpp"
 
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
+#include <stb/stb_image.h>
+
 #include "platform/audio/Audio.hpp"
 #include "platform/audio/SdlAudioBackend.hpp"
 #include "platform/desktop/DesktopWindow.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/runtime/Engine.hpp"
 #include "platform/runtime/ScreenCapture.hpp"
+#include "platform/services/SettingsStore.hpp"
+
+#ifndef ZIBU_APP_ID
+#define ZIBU_APP_ID "zibu"
+#endif
 
 namespace zibu::app {
+
+namespace {
+
+// SDL's key names for the keys the game answers to.
+bool teclaDe(const std::string& nombre, rt::Key& k) {
+    static const std::pair<const char*, rt::Key> nombres[] = {
+        {"Return", rt::Key::Enter},      {"Keypad Enter", rt::Key::Enter}, {"Left Shift", rt::Key::Shift},
+        {"Right Shift", rt::Key::Shift}, {"Left Alt", rt::Key::Alt},       {"Right Alt", rt::Key::Alt},
+    };
+    for (auto& [n, tecla] : nombres)
+        if (nombre == n) {
+            k = tecla;
+            return true;
+        }
+    return rt::keyFromName(nombre, k);  // Escape, Space, Tab, Up..., M, F11, PadA...
+}
+
+// The installed icon, next to the content: share/zibu/content -> share/icons/hicolor.
+rt::PixelImage icono(const std::filesystem::path& contenido) {
+    const auto ruta =
+        contenido.parent_path().parent_path() / "icons/hicolor/64x64/apps" / (ZIBU_APP_ID ".png");
+    rt::PixelImage img;
+    int w = 0, h = 0, n = 0;
+    unsigned char* datos = stbi_load(ruta.c_str(), &w, &h, &n, 4);
+    if (!datos) return img;
+    img.width = w;
+    img.height = h;
+    img.rgba.assign(datos, datos + static_cast<std::size_t>(w) * h * 4);
+    stbi_image_free(datos);
+    return img;
+}
+
+}  // namespace
 
 Escritorio::Escritorio(rt::Log& log) : log_(log), ventana_(std::make_unique<rt::DesktopWindow>(log)) {}
 
 Escritorio::~Escritorio() = default;
 
-bool Escritorio::abrir(int ancho, int alto, std::string& error) { return ventana_->open(ancho, alto, "Zibu", error); }
+bool Escritorio::abrir(int ancho, int alto, std::string& error) {
+    return ventana_->open(ancho, alto, "Zibu", error);
+}
 
-void Escritorio::conectar(rt::Engine& engine) {
-    const auto tam = ventana_->drawableSize();
-    engine.setScreenSize(tam.x, tam.y);
-    engine.subsystem<rt::AudioSystem>().setBackend(std::make_unique<rt::SdlAudioBackend>(log_));
+void Escritorio::conectar(rt::Engine& engine, std::optional<bool> pantallaCompleta) {
+    auto backend = std::make_unique<rt::SdlAudioBackend>(log_);
+    sonido_ = backend->available();
+    engine.subsystem<rt::AudioSystem>().setBackend(std::move(backend));
     rt::DesktopWindow* v = ventana_.get();
     engine.subsystem<rt::ScreenCapture>().setSceneCapturer(
         [v, &engine](const std::filesystem::path& ruta, std::string& error) {
             return v->screenshotWithoutInterface(engine, ruta, &error);
         });
+    const rt::PixelImage img = icono(engine.contentFolder());
+    if (img.empty())
+        log_.info("Window: no icon found next to the content in " + engine.contentFolder().string());
+    ventana_->setIcon(img);
+    const bool completa =
+        pantallaCompleta.value_or(engine.settings().getInt(kAjustePantallaCompleta, 0) != 0);
+    std::string error;
+    if (completa != ventana_->fullscreen() && !ventana_->setFullscreen(completa, &error))
+        log_.warning("Window: full screen could not be switched: " + error);
+    const auto tam = ventana_->drawableSize();
+    engine.setScreenSize(tam.x, tam.y);
+}
+
+bool Escritorio::pantallaCompleta() const {
+    return ventana_->fullscreen();
+}
+
+void Escritorio::alternarPantallaCompleta(rt::Engine& engine) {
+    const bool completa = !ventana_->fullscreen();
+    std::string error;
+    if (!ventana_->setFullscreen(completa, &error)) {
+        log_.warning("Window: full screen could not be switched: " + error);
+        return;
+    }
+    engine.settings().setInt(kAjustePantallaCompleta, completa ? 1 : 0);
+    log_.info(completa ? "Window: full screen" : "Window: windowed");
+}
+
+void Escritorio::alternarSilencio() {
+    silenciado_ = !silenciado_;
+    if (sonido_) Mix_MasterVolume(silenciado_ ? 0 : MIX_MAX_VOLUME);
+    log_.info(silenciado_ ? "Sound: muted" : "Sound: on");
+}
+
+void Escritorio::cambiarPlano(rt::Engine& engine, bool antes) {
+    const bool ahora = enPrimerPlano();
+    if (ahora == antes) return;
+    if (sonido_) {
+        if (ahora) {
+            Mix_Resume(-1);
+        } else {
+            Mix_Pause(-1);
+        }
+    }
+    ventana_->setScreenSaverAllowed(!ahora);
+    if (!ahora) {
+        // Keys held when the window lost the keyboard never come back up: let them go now.
+        engine.subsystem<rt::Input>().releaseAllKeys();
+    }
+    log_.info(ahora ? "Window: back in front; the game goes on"
+                    : "Window: in the background; the game is paused");
 }
 
 bool Escritorio::eventos(rt::Engine& engine) {
+    return procesar(engine, false);
+}
+
+bool Escritorio::esperar(rt::Engine& engine) {
+    return procesar(engine, true);
+}
+
+bool Escritorio::procesar(rt::Engine& engine, bool esperando) {
     auto& input = engine.subsystem<rt::Input>();
     bool sigue = true;
-    for (const auto& e : ventana_->pollEvents()) {
+    const auto eventos = esperando ? ventana_->waitEvents(kEsperaEnPausaMs) : ventana_->pollEvents();
+    for (const auto& e : eventos) {
         using K = rt::DesktopEvent::Kind;
+        const bool antes = enPrimerPlano();
         switch (e.kind) {
-            case K::Quit: sigue = false; break;
-            case K::Resize: engine.setScreenSize(e.width, e.height); break;
+            case K::Quit:
+                sigue = false;
+                break;
+            case K::Resize:
+                engine.setScreenSize(e.width, e.height);
+                break;
+            case K::FocusGained:
+                enfocada_ = true;
+                break;
+            case K::FocusLost:
+                enfocada_ = false;
+                break;
+            case K::Shown:
+                visible_ = true;
+                break;
+            case K::Hidden:
+                visible_ = false;
+                break;
             case K::MouseMove:
                 // Fingers drive the pointer through the input subsystem; SDL's copies are skipped.
                 if (!e.fromTouch) input.pushPointerMove(e.x, e.y);
@@ -44,11 +165,29 @@ bool Escritorio::eventos(rt::Engine& engine) {
                     input.pushPointerButton(static_cast<rt::PointerButton>(e.button), e.down);
                 }
                 break;
-            case K::FingerDown: input.pushTouch(e.finger, e.x, e.y, rt::TouchPhase::Began); break;
-            case K::FingerMove: input.pushTouch(e.finger, e.x, e.y, rt::TouchPhase::Moved); break;
-            case K::FingerUp: input.pushTouch(e.finger, e.x, e.y, rt::TouchPhase::Ended); break;
-            case K::Key: break;
+            case K::FingerDown:
+                input.pushTouch(e.finger, e.x, e.y, rt::TouchPhase::Began);
+                break;
+            case K::FingerMove:
+                input.pushTouch(e.finger, e.x, e.y, rt::TouchPhase::Moved);
+                break;
+            case K::FingerUp:
+                input.pushTouch(e.finger, e.x, e.y, rt::TouchPhase::Ended);
+                break;
+            case K::Key: {
+                rt::Key k{};
+                if (!teclaDe(e.keyName, k)) break;
+                if (e.down && !e.repeat && (k == rt::Key::F11 || (k == rt::Key::Enter && e.alt))) {
+                    alternarPantallaCompleta(engine);
+                    break;  // the window's, not the game's
+                }
+                if (e.down && !e.repeat && k == rt::Key::M) alternarSilencio();
+                if (e.down && e.alt && k == rt::Key::Enter) break;
+                input.pushKey(k, e.down);
+                break;
+            }
         }
+        cambiarPlano(engine, antes);
     }
     return sigue;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace zibu::rt {
@@ -11,10 +12,19 @@ class Log;
 
 namespace zibu::app {
 
-// The game on a desktop: the window, its drawing, sound, and mouse and finger input fed into the
-// engine. Made before the engine and closed after it.
+// The game on a desktop: the window, its drawing, sound, and mouse, finger, key and pad input fed
+// into the engine. Made before the engine and closed after it.
+//
+// Like a phone app in the background, a minimised or unfocused window pauses the game: nothing is
+// drawn or stepped (the loop waits for events), sound pauses and the screen saver may come; all
+// resumes on return. F11 and Alt+Enter switch full screen (remembered in the settings), M mutes.
 class Escritorio {
-public:
+  public:
+    // The settings key of full screen (1) or a window (0).
+    static constexpr const char* kAjustePantallaCompleta = "pantallaCompleta";
+    // How long the paused game sleeps between looks at the stop flag, in milliseconds.
+    static constexpr int kEsperaEnPausaMs = 200;
+
     explicit Escritorio(rt::Log& log);
     ~Escritorio();
     Escritorio(const Escritorio&) = delete;
@@ -22,16 +32,33 @@ public:
 
     // False (with the reason) when there is no display or no OpenGL 3.3.
     bool abrir(int ancho, int alto, std::string& error);
-    // Sound, the screen size and photo-mode pictures for this engine.
-    void conectar(rt::Engine& engine);
+    // Sound, the screen size, the icon, full screen (the option, else the setting) and photo-mode
+    // pictures for this engine.
+    void conectar(rt::Engine& engine, std::optional<bool> pantallaCompleta = std::nullopt);
     // Feeds this frame's window events into the engine; false when the window was closed.
     bool eventos(rt::Engine& engine);
+    // In the background: waits for the window's events (at most kEsperaEnPausaMs) and takes them.
+    bool esperar(rt::Engine& engine);
     void dibujar(rt::Engine& engine);
     bool captura(const std::filesystem::path& ruta, std::string& error);
 
-private:
+    // Shown and focused: the game runs.
+    bool enPrimerPlano() const { return visible_ && enfocada_; }
+    bool silenciado() const { return silenciado_; }
+    bool pantallaCompleta() const;
+    rt::DesktopWindow& ventana() { return *ventana_; }
+
+  private:
+    bool procesar(rt::Engine& engine, bool esperando);
+    void cambiarPlano(rt::Engine& engine, bool antes);
+    void alternarPantallaCompleta(rt::Engine& engine);
+    void alternarSilencio();
+
     rt::Log& log_;
     std::unique_ptr<rt::DesktopWindow> ventana_;
+    bool visible_ = true, enfocada_ = true;
+    bool silenciado_ = false;
+    bool sonido_ = false;  // the sound device is open
 };
 
 }  // namespace zibu::app

@@ -34,8 +34,11 @@ std::string texto(const json& v, const char* campo) {
 }
 
 std::array<float, 2> pixeles(const json& v, const char* campo) {
-    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number() ||
-        !std::isfinite(v[0].get<double>()) || !std::isfinite(v[1].get<double>()))
+    // Within float's range too: a larger double would not convert.
+    const auto enRango = [](const json& x) {
+        return x.is_number() && std::fabs(x.get<double>()) <= 1e9;
+    };
+    if (!v.is_array() || v.size() != 2 || !enRango(v[0]) || !enRango(v[1]))
         throw ErrorPaso(std::string("'") + campo + "' must be [x, y] in pixels");
     return {v[0].get<float>(), v[1].get<float>()};
 }
@@ -50,9 +53,12 @@ Punto punto(const json& v, const char* campo) {
 }
 
 void soloCampos(const json& o, std::initializer_list<const char*> permitidos) {
-    for (auto& [k, _] : o.items())
+    // Not a structured binding: clang 14 cannot capture one in the lambda.
+    for (auto& item : o.items()) {
+        const std::string& k = item.key();
         if (std::none_of(permitidos.begin(), permitidos.end(), [&](const char* p) { return k == p; }))
             throw ErrorPaso("unknown field '" + k + "'");
+    }
 }
 
 Paso leerPaso(const json& s) {
@@ -63,7 +69,7 @@ Paso leerPaso(const json& s) {
     static const std::pair<const char*, TipoPaso> tipos[] = {
         {"click", TipoPaso::Click}, {"press", TipoPaso::Press}, {"release", TipoPaso::Release},
         {"tap", TipoPaso::Tap},     {"drag", TipoPaso::Drag},   {"pointer", TipoPaso::Pointer},
-        {"touch", TipoPaso::Touch},
+        {"touch", TipoPaso::Touch}, {"key", TipoPaso::Key},
     };
     const char* clave = nullptr;
     for (auto& [nombre, tipo] : tipos) {
@@ -116,6 +122,14 @@ Paso leerPaso(const json& s) {
                 throw ErrorPaso("'button' must be \"down\", \"up\" or \"move\"");
             break;
         }
+        case TipoPaso::Key: {
+            soloCampos(s, {"t", "key", "hold"});
+            p.control = texto(v, "key");
+            rt::Key k{};
+            if (!rt::keyFromName(p.control, k)) throw ErrorPaso("unknown key '" + p.control + "'");
+            if (s.contains("hold")) p.hold = numeroFinito(s.at("hold"), "hold", 0.0);
+            break;
+        }
         case TipoPaso::Touch: {
             soloCampos(s, {"t", "touch", "phase"});
             p.pos = pixeles(v, "touch");
@@ -148,6 +162,8 @@ const char* nombrePaso(TipoPaso t) {
             return "pointer";
         case TipoPaso::Touch:
             return "touch";
+        case TipoPaso::Key:
+            return "key";
     }
     return "?";
 }
@@ -231,6 +247,15 @@ void Reproductor::avanzarGestos(rt::Engine& engine, double tiempo) {
         }
         it = termina ? gestos_.erase(it) : it + 1;
     }
+    for (auto it = teclas_.begin(); it != teclas_.end();) {
+        rt::Key k{};
+        if (tiempo + 1e-9 < it->first || !rt::keyFromName(it->second, k)) {
+            ++it;
+            continue;
+        }
+        input.pushKey(k, false);
+        it = teclas_.erase(it);
+    }
 }
 
 void Reproductor::ejecutar(rt::Engine& engine, const Paso& p, double tiempo) {
@@ -295,6 +320,13 @@ void Reproductor::ejecutar(rt::Engine& engine, const Paso& p, double tiempo) {
             input.pushPointerMove(p.pos[0], p.pos[1]);
             if (p.fase != "move") input.pushPointerButton(rt::PointerButton::Primary, p.fase == "down");
             return;
+        case TipoPaso::Key: {
+            rt::Key k{};
+            if (!rt::keyFromName(p.control, k)) return;
+            input.pushKey(k, true);
+            teclas_.emplace_back(tiempo + p.hold, p.control);
+            return;
+        }
         case TipoPaso::Touch: {
             static const std::pair<const char*, rt::TouchPhase> fases[] = {
                 {"began", rt::TouchPhase::Began},           {"moved", rt::TouchPhase::Moved},

@@ -19,13 +19,13 @@ struct Punto {
     bool esObjeto() const { return !objeto.empty(); }
 };
 
-enum class TipoPaso { Click, Press, Release, Tap, Drag, Pointer, Touch };
+enum class TipoPaso { Click, Press, Release, Tap, Drag, Pointer, Touch, Key };
 
 struct Paso {
     double t = 0.0;
     TipoPaso tipo = TipoPaso::Click;
-    std::string control;         // click, press, release, tap
-    double hold = 0.1;           // tap
+    std::string control;         // click, press, release, tap; key: the key's name
+    double hold = 0.1;           // tap, key
     Punto desde, hasta;          // drag
     double duracion = 0.5;       // drag
     bool tactil = false;         // drag as a finger
@@ -47,7 +47,7 @@ class Reproductor {
   public:
     explicit Reproductor(std::vector<Paso> pasos) : pasos_(std::move(pasos)) {}
     void avanzar(rt::Engine& engine, double tiempo);
-    bool terminado() const { return siguiente_ >= pasos_.size() && gestos_.empty(); }
+    bool terminado() const { return siguiente_ >= pasos_.size() && gestos_.empty() && teclas_.empty(); }
 
   private:
     // A press held over time: a tap waiting for its release, or a drag on its way.
@@ -62,6 +62,7 @@ class Reproductor {
     std::vector<Paso> pasos_;
     std::size_t siguiente_ = 0;
     std::vector<Gesto> gestos_;
+    std::vector<std::pair<double, std::string>> teclas_;  // keys held, with when they are let go
 };
 
 // Where a scene object is on the screen, in pixels (origin bottom left): the centre of an interface

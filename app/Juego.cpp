@@ -1,5 +1,8 @@
 #include "app/Juego.hpp"
 
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
+
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -7,6 +10,7 @@
 #include "app/EscenaPrincipal.hpp"
 #include "app/Escritorio.hpp"
 #include "app/Guion.hpp"
+#include "app/Mandos.hpp"
 #include "app/Volcado.hpp"
 #include "core/NombresEscenas.hpp"
 #include "minigames/game1/EscenaJuego1.hpp"
@@ -17,11 +21,37 @@
 #include "platform/runtime/Engine.hpp"
 #include "platform/services/Content.hpp"
 #include "platform/services/Files.hpp"
+#include "platform/services/XdgDirs.hpp"
 #include "scenes/CuentaJugador.hpp"
 #include "scenes/EscenasInicio.hpp"
 #include "shop/AjustesCalendario.hpp"
 
 namespace zibu::app {
+
+const std::vector<std::string>& archivosContenido() {
+    static const std::vector<std::string> archivos = {
+        "animador_titulo.json", "animador_zibu.json", "catalogo.json",      "cinematica.json",
+        "intro.json",           "juego1.json",        "juego2.json",        "juego3.json",
+        "juego4.json",          "modelos_principal.json", "nuevo_juego.json", "panel_juegos.json",
+        "sonidos_juegos.json",  "sonidos_principal.json", "textos_juegos.json", "textos_principal.json",
+        "textos_tienda.json",
+    };
+    return archivos;
+}
+
+std::string problemaContenido(const std::filesystem::path& carpeta) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(carpeta, ec))
+        return "the content folder " + carpeta.string() + " is not there (see --content-dir)";
+    for (const auto& nombre : archivosContenido()) {
+        try {
+            (void)rt::loadContent(carpeta, nombre);
+        } catch (const std::exception& e) {
+            return e.what();
+        }
+    }
+    return {};
+}
 
 void registrarEscenas(rt::Engine& engine) {
     registrarEscenasInicio(engine);
@@ -30,6 +60,52 @@ void registrarEscenas(rt::Engine& engine) {
     registrarEscenaJuego2(engine);
     registrarEscenaJuego3(engine);
     registrarEscenaJuego4(engine);
+}
+
+Bucle::Bucle(const Opciones& o, rt::Engine& engine, Escritorio* escritorio, Reproductor* guion, Reloj reloj)
+    : o_(o), engine_(engine), escritorio_(escritorio), guion_(guion), reloj_(std::move(reloj)) {
+    if (!reloj_) {
+        reloj_ = [inicio = std::chrono::steady_clock::now()] {
+            return std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+        };
+    }
+    anterior_ = reloj_();
+}
+
+bool Bucle::paso(const std::atomic<bool>* parar) {
+    constexpr double kFrame = 1.0 / 60.0;
+    if (parar && parar->load()) return false;
+    if (escritorio_ && !escritorio_->enPrimerPlano()) {
+        // In the background nothing runs: no frame, no drawing, no real time passing for the game.
+        if (!escritorio_->esperar(engine_)) return false;
+        anterior_ = reloj_();
+        return true;
+    }
+    if (escritorio_) {
+        if (!escritorio_->eventos(engine_)) return false;
+        if (!escritorio_->enPrimerPlano()) {
+            anterior_ = reloj_();
+            return true;
+        }
+    }
+    if (o_.frames && engine_.clock().frameCount >= *o_.frames) return false;
+    if (o_.seconds && engine_.clock().realtime + 1e-9 >= *o_.seconds) return false;
+    if (guion_) guion_->avanzar(engine_, engine_.clock().realtime);
+    if (o_.headless) {
+        engine_.frame(kFrame);
+    } else {
+        // Real time, paced to the target frame rate (a window's vsync paces it already).
+        const int fps = engine_.targetFrameRate() > 0 ? engine_.targetFrameRate() : 60;
+        if (!escritorio_) {
+            const double hasta = anterior_ + 1.0 / fps;
+            while (reloj_() < hasta) std::this_thread::sleep_for(std::chrono::duration<double>(hasta - reloj_()));
+        }
+        const double ahora = reloj_();
+        engine_.frame(std::max(0.0, ahora - anterior_));
+        anterior_ = ahora;
+    }
+    if (escritorio_) escritorio_->dibujar(engine_);
+    return true;
 }
 
 int ejecutar(const Opciones& o, rt::Log& log, const std::atomic<bool>* parar) {
@@ -43,20 +119,41 @@ int ejecutar(const Opciones& o, rt::Log& log, const std::atomic<bool>* parar) {
         guion.emplace(std::move(lectura.pasos));
     }
 
+    // What a bug report needs first: which game, on what, where.
+    SDL_version sdl{};
+    SDL_GetVersion(&sdl);
+    const SDL_version* mixer = Mix_Linked_Version();
+    log.info(std::string("Zibu ") + ZIBU_VERSION);
+    log.info("SDL " + std::to_string(sdl.major) + "." + std::to_string(sdl.minor) + "." + std::to_string(sdl.patch) +
+             ", SDL_mixer " + std::to_string(mixer->major) + "." + std::to_string(mixer->minor) + "." +
+             std::to_string(mixer->patch));
+    rt::EngineConfig cfg;
+    cfg.contentFolder = rt::resolveContentFolder(o.contentDir);
+    if (const std::string problema = problemaContenido(cfg.contentFolder); !problema.empty()) {
+        log.error("No content: " + problema);
+        std::fprintf(stderr, "zibu: cannot start without the game's content: %s\n", problema.c_str());
+        return 1;
+    }
+
     // The window comes before the engine and goes after it: sound and drawing outlive the scenes.
     std::optional<Escritorio> escritorio;
     if (!o.headless) {
         escritorio.emplace(log);
         std::string error;
         if (!escritorio->abrir(o.width, o.height, error)) {
-            log.error("No window (" + error + "): running without a window, in real time");
-            escritorio.reset();
+            // A game without its window would run on unseen: say why and stop.
+            log.error("No window: " + error);
+            std::fprintf(stderr, "zibu: cannot open the game's window: %s\n", error.c_str());
+            return 1;
         }
     }
 
-    rt::EngineConfig cfg;
+    if (o.headless) log.info("Window: none (headless)");
     cfg.dataFolder = rt::resolveDataFolder(o.dataDir);
-    cfg.contentFolder = rt::resolveContentFolder(o.contentDir);
+    log.info("Locale: " + rt::systemLocale());
+    log.info("Folders: data " + cfg.dataFolder.string() + ", content " + cfg.contentFolder.string() + ", log " +
+             (o.archivoLog.empty() ? std::string("(none)") : o.archivoLog.string()) + ", pictures " +
+             rt::picturesFolder().string());
     cfg.seed = o.seed;
     cfg.screenWidth = o.width;
     cfg.screenHeight = o.height;
@@ -64,7 +161,8 @@ int ejecutar(const Opciones& o, rt::Log& log, const std::atomic<bool>* parar) {
     engine.subsystem<rt::Input>().setTouchEmulation(o.touchEmulation);
     engine.subsystem<AjustesCalendario>().usarLineaDeComandos(o.timeService, o.headless);
     engine.subsystem<CuentaJugador>().usarLineaDeComandos(o.accountIssuer, o.accountClientId);
-    if (escritorio) escritorio->conectar(engine);
+    if (escritorio) escritorio->conectar(engine, o.fullscreen);
+    conectarMandos(engine);
     registrarEscenas(engine);
 
     const std::string primera = o.scene.empty() ? kEscenaIntro : o.scene;
@@ -75,28 +173,8 @@ int ejecutar(const Opciones& o, rt::Log& log, const std::atomic<bool>* parar) {
     if (!engine.loadInitialScene(primera)) return 1;
     if (o.screenshot && !escritorio) log.warning("--screenshot needs a window; no picture is written");
 
-    constexpr double kFrame = 1.0 / 60.0;
-    using Reloj = std::chrono::steady_clock;
-    const auto inicio = Reloj::now();
-    auto anterior = inicio;
-    for (;;) {
-        if (parar && parar->load()) break;
-        if (escritorio && !escritorio->eventos(engine)) break;
-        if (o.frames && engine.clock().frameCount >= *o.frames) break;
-        if (o.seconds && engine.clock().realtime + 1e-9 >= *o.seconds) break;
-        if (guion) guion->avanzar(engine, engine.clock().realtime);
-        if (o.headless) {
-            engine.frame(kFrame);
-        } else {
-            // Real time, paced to the target frame rate (a window's vsync paces it already).
-            const int fps = engine.targetFrameRate() > 0 ? engine.targetFrameRate() : 60;
-            if (!escritorio)
-                std::this_thread::sleep_until(anterior + std::chrono::duration<double>(1.0 / fps));
-            const auto ahora = Reloj::now();
-            engine.frame(std::chrono::duration<double>(ahora - anterior).count());
-            anterior = ahora;
-        }
-        if (escritorio) escritorio->dibujar(engine);
+    Bucle bucle(o, engine, escritorio ? &*escritorio : nullptr, guion ? &*guion : nullptr);
+    while (bucle.paso(parar)) {
     }
     if (o.screenshot && escritorio) {
         std::string error;

@@ -23,11 +23,14 @@ const char* textoAyuda() {
     return "usage: zibu [options]\n"
            "  --data-dir DIR      where player.zibu, tienda.zibu and settings.json live\n"
            "                      (default $XDG_DATA_HOME/zibu, else ~/.local/share/zibu)\n"
-           "  --content-dir DIR   the game's content files (default: the installed or source content/)\n"
-           "  --scene NAME        start in this scene instead of the intro (Intro, Principal, "
-           "EscenaTransicion)\n"
+           "  --content-dir DIR   the game's content files (default $ZIBU_CONTENT_DIR, else the\n"
+           "                      installed share/zibu/content next to the binary)\n"
+           "  --scene NAME        start in this scene instead of the intro: Intro, Principal (home),\n"
+           "                      EscenaTransicion, Juego_1 (the star), Juego_2 (the space shooter),\n"
+           "                      Juego_3 (the bubble and balloons), Juego_4 (the rover on a planet)\n"
            "  --seed N            seed of the random generator\n"
            "  --size WxH          screen size in pixels (default 1280x720)\n"
+           "  --fullscreen, --windowed  start in full screen or in a window (default: as last time)\n"
            "  --headless          no window, no sound; fixed 1/60 s frames, as fast as possible\n"
            "  --frames N          stop after N frames\n"
            "  --seconds S         stop after S seconds (simulated when headless)\n"
@@ -40,7 +43,30 @@ const char* textoAyuda() {
            "  --account-issuer URL     the OpenID provider for the optional sign-in, https:// (default\n"
            "                      $ZIBU_ACCOUNT_ISSUER; none: sign-in is off)\n"
            "  --account-client-id ID   the game's client id there (default $ZIBU_ACCOUNT_CLIENT_ID)\n"
-           "  --help, --version\n";
+           "  --help, --version\n"
+           "\n"
+           "keys (and game controller):\n"
+           "  Tab, Shift+Tab, arrows (cross, stick)  move the focus ring over the menus\n"
+           "  Enter, Space (A)    press the focused control; hold it to hold the control (hold to buy)\n"
+           "  Escape (B)          close the open panel, or go back one step\n"
+           "  F11, Alt+Enter      full screen on or off      M  sound off or on\n"
+           "  in the minigames: 1 Space/Up/Enter (A) jump; 2 arrows slide, Space (A) fire;\n"
+           "  3 Space (A) launch, arrows slide; 4 Left/Right steer\n"
+           "\n"
+           "environment:\n"
+           "  XDG_DATA_HOME       the data folder's parent (absolute paths only)\n"
+           "  XDG_STATE_HOME      the log's parent: $XDG_STATE_HOME/zibu/zibu.log (else ~/.local/state)\n"
+           "  XDG_CONFIG_HOME     where user-dirs.dirs names the pictures folder (else ~/.config)\n"
+           "  XDG_PICTURES_DIR    photo mode's folder (else user-dirs.dirs, else ~/Pictures), + /Zibu\n"
+           "  HOME                the base of the defaults above\n"
+           "  ZIBU_CONTENT_DIR    the content folder, as --content-dir\n"
+           "  ZIBU_TIME_SERVICE   the time service, as --time-service\n"
+           "  ZIBU_ACCOUNT_ISSUER, ZIBU_ACCOUNT_CLIENT_ID  the sign-in's provider and client id\n"
+           "  ZIBU_LOG_ECHO       1: the log also on stderr (headless runs too); 0: never\n"
+           "  SDL_VIDEODRIVER     offscreen: draw without a display; SDL_AUDIODRIVER: the sound driver\n"
+           "\n"
+           "exit codes: 0 done, 1 no window, no content, or the first scene or dump failed,\n"
+           "2 a bad command line or script\n";
 }
 
 LecturaOpciones leerOpciones(const std::vector<std::string>& args) {
@@ -63,12 +89,16 @@ LecturaOpciones leerOpciones(const std::vector<std::string>& args) {
             o.version = true;
         } else if (a == "--headless") {
             o.headless = true;
-        } else if (a == "--data-dir") {
+        } else if (a == "--fullscreen" || a == "--windowed") {
+            o.fullscreen = a == "--fullscreen";
+        } else if (a == "--data-dir" || a == "--content-dir") {
             if (!valor(v)) return r;
-            o.dataDir = v;
-        } else if (a == "--content-dir") {
-            if (!valor(v)) return r;
-            o.contentDir = v;
+            // An empty folder would quietly mean the default one: the player's real saves.
+            if (v.empty()) {
+                r.error = a + " needs a folder, got an empty one";
+                return r;
+            }
+            (a == "--data-dir" ? o.dataDir : o.contentDir) = v;
         } else if (a == "--scene") {
             if (!valor(v)) return r;
             o.scene = v;

@@ -3,8 +3,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/ArchivoLog.hpp"
 #include "app/Juego.hpp"
 #include "platform/services/Log.hpp"
+#include "platform/services/XdgDirs.hpp"
 
 namespace {
 std::atomic<bool> gParar{false};
@@ -29,8 +31,13 @@ int main(int argc, char** argv) {
     }
     std::signal(SIGINT, alSenal);
     std::signal(SIGTERM, alSenal);
-    // Headless runs are for machines: keep the log in the dump, not on the terminal.
+    // Headless runs are for machines: keep the log in the dump and the file, not on the terminal.
     const char* echo = std::getenv("ZIBU_LOG_ECHO");
-    zibu::rt::Log log(echo ? std::string(echo) != "0" : !lectura.opciones.headless);
+    const bool eco = echo ? std::string(echo) != "0" : !lectura.opciones.headless;
+    zibu::rt::Log log(false);
+    zibu::app::ArchivoLog archivo(zibu::rt::stateFolder(), eco);
+    log.setSink([&archivo](zibu::rt::LogLevel nivel, std::string_view linea) { archivo.escribir(nivel, linea); });
+    lectura.opciones.archivoLog = archivo.ruta();
+    if (!archivo.abierto()) log.warning("Log file: " + archivo.error() + "; the log goes on without it");
     return zibu::app::ejecutar(lectura.opciones, log, &gParar);
 }

@@ -23,13 +23,14 @@ std::optional<std::vector<std::uint8_t>> leer(rt::Engine& engine, const char* no
 }
 
 void rechazar(rt::Engine& engine, const char* nombre, const std::string& motivo) {
-    const auto origen = ruta(engine, nombre);
-    const auto copia = ruta(engine, (std::string(nombre) + ".bad").c_str());
+    // Moved aside, not copied: a damaged file may be huge, and once moved the next start does not
+    // find it again.
     std::error_code ec;
-    std::filesystem::copy_file(origen, copia, std::filesystem::copy_options::overwrite_existing, ec);
+    std::filesystem::rename(ruta(engine, nombre), ruta(engine, (std::string(nombre) + ".bad").c_str()), ec);
     engine.log().error(std::string("No se pudo leer ") + nombre + ": " + motivo +
                        "; se conservan los valores de la escena" +
-                       (ec ? std::string() : std::string(" (copia en ") + nombre + ".bad)"));
+                       (ec ? " (no se pudo apartar: " + ec.message() + ")"
+                           : std::string(" (apartado como ") + nombre + ".bad)"));
 }
 
 bool escribir(rt::Engine& engine, const char* nombre, std::span<const std::uint8_t> bytes) {

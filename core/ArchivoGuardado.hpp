@@ -22,7 +22,7 @@ std::filesystem::path ruta(const rt::Engine& engine, const char* nombre);
 
 // The file's bytes, or nothing: missing (logs the no-data line) or unreadable (logged).
 std::optional<std::vector<std::uint8_t>> leer(rt::Engine& engine, const char* nombre);
-// Logs why a file could not be decoded and keeps a copy aside, since the next save replaces it.
+// Logs why a file could not be decoded and moves it aside ("*.bad"), since the next save replaces it.
 void rechazar(rt::Engine& engine, const char* nombre, const std::string& motivo);
 // Atomic write; false and a log line on failure, the old file untouched.
 bool escribir(rt::Engine& engine, const char* nombre, std::span<const std::uint8_t> bytes);

@@ -46,6 +46,12 @@ void ControladorTiendaItems::CargarDatosItems() {
     copiar("zibuAccesorio1", datos->zibuAccesorio1, zibuAccesorio1, log);
     copiar("zibuAccesorio2", datos->zibuAccesorio2, zibuAccesorio2, log);
     copiar("zibuAccesorio3", datos->zibuAccesorio3, zibuAccesorio3, log);
+    if (auto& c = datos->cantidadAlimentos;
+        c && !c->empty() && c->size() <= alimentosAntesDeReservar && c->size() < cantidadAlimentos.size()) {
+        c->insert(c->begin(), 0);
+        log.info(
+            "tienda.zibu: cantidadAlimentos de antes de la comida 0 reservada; cada comida sube un lugar");
+    }
     copiar("cantidadAlimentos", datos->cantidadAlimentos, cantidadAlimentos, log);
     log.info("Datos Cargados Items");
 }

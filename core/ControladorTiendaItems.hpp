@@ -17,6 +17,9 @@ class ControladorTiendaItems : public rt::ComponentOf<ControladorTiendaItems> {
     std::vector<bool> zibuAccesorio2;
     std::vector<bool> zibuAccesorio3;
     std::vector<std::int32_t> cantidadAlimentos;
+    // Food 0 is no food; saves from before it was set aside hold at most this many counts, food i
+    // at index i - 1, and loading moves them up one place so that nothing owned is lost (0: none).
+    std::size_t alimentosAntesDeReservar = 0;
 
     void awake() override;
     void start() override;

@@ -7,6 +7,7 @@
 #include "home/GiroMascota.hpp"
 #include "platform/runtime/Engine.hpp"
 #include "platform/runtime/ScreenCapture.hpp"
+#include "platform/services/XdgDirs.hpp"
 
 namespace zibu {
 
@@ -21,11 +22,7 @@ void ControladorModoFoto::ModoFotoBotonCerrar() {
 }
 
 std::filesystem::path ControladorModoFoto::CarpetaFotos() {
-    std::filesystem::path base;
-    if (const char* xdg = std::getenv("XDG_PICTURES_DIR"); xdg && *xdg) base = xdg;
-    else if (const char* home = std::getenv("HOME"); home && *home) base = std::filesystem::path(home) / "Pictures";
-    else base = std::filesystem::current_path();
-    return base / "Zibu";
+    return rt::picturesFolder() / "Zibu";
 }
 
 void ControladorModoFoto::GuardarFoto() {

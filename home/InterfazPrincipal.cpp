@@ -1,15 +1,19 @@
 #include "home/InterfazPrincipal.hpp"
 
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <type_traits>
 
 #include "core/ControladorResetearAjustes.hpp"
 #include "home/ControladorModoFoto.hpp"
 #include "home/ControladorUIInfo.hpp"
 #include "home/ControladorUIMenuPrincipal.hpp"
 #include "home/ControladorUIResureccion.hpp"
+#include "home/EstadoPrincipal.hpp"
 #include "platform/runtime/Engine.hpp"
 #include "platform/services/Content.hpp"
 #include "shared/ConstructorUI.hpp"
+#include "shared/Pestanas.hpp"
 #include "shared/ControladorSonidoMaster.hpp"
 #include "shared/ControladorSonidoPrincipal.hpp"
 
@@ -35,9 +39,6 @@ rt::ClipRef clip(const json& sonidos, const char* nombre) {
 }
 
 constexpr vec4 kEstrella{1.0f, 0.84f, 0.25f, 1.0f};
-// One colour per moon grade, 0..5.
-constexpr vec4 kLunas[6] = {{0.7f, 0.7f, 0.7f, 1},   {0.75f, 0.85f, 1.0f, 1}, {0.55f, 0.9f, 0.6f, 1},
-                            {0.95f, 0.6f, 0.85f, 1}, {0.65f, 0.5f, 1.0f, 1},  {1.0f, 0.55f, 0.3f, 1}};
 
 }  // namespace
 
@@ -87,6 +88,7 @@ void construirSonidoPrincipal(rt::Scene& escena, const json& sonidos) {
 
 void construirInterfazPrincipal(rt::Scene& escena, const json& textos) {
     ConstructorUI ui(escena, textos);
+    using UI = ConstructorUI;
     auto& controladores = escena.createObject("Controladores");
     auto& menu =
         controladores.addChild("ControladorUIMenuPrincipal").addComponent<ControladorUIMenuPrincipal>();
@@ -100,48 +102,112 @@ void construirInterfazPrincipal(rt::Scene& escena, const json& textos) {
 
     auto& canvas = ui.canvas("Canvas");
     const vec2 abajo{0.5f, 0.0f}, centro{0.5f, 0.5f};
+    // In a tall window: moved by `delta` (canvas units), optionally resized.
+    auto alto = [](auto& algo, vec2 delta, std::optional<vec2> tamano = {}) -> rt::SceneObject& {
+        if constexpr (std::is_same_v<std::decay_t<decltype(algo)>, rt::SceneObject>)
+            return UI::vertical(algo, delta, tamano);
+        else
+            return UI::vertical(algo.gameObject(), delta, tamano);
+    };
     auto cerrar = [&](rt::SceneObject& padre, vec2 pos) {
-        ui.boton(padre, "BotonCerrarGeneral", ConstructorUI::en({1, 1}, pos, {220, 100}),
-                 [&menu] { menu.BotonCerrarGeneral(); });
+        ui.boton(padre, "BotonCerrarGeneral", UI::en({1, 1}, pos, {220, 100}), [&menu] { menu.BotonCerrarGeneral(); });
     };
 
-    // Main menu: the four panel buttons along the bottom, the sleep / revive strip above them.
-    auto& principal = ui.panel(canvas, "interfazMenuPrincipal", ConstructorUI::lleno());
+    // Main menu: the four panel buttons along the bottom (two rows of two in a tall window), the
+    // sleep / revive strip at the right, clear of the pet's feet.
+    auto& principal = ui.panel(canvas, "interfazMenuPrincipal", UI::lleno());
     menu.interfazMenuPrincipal = &principal;
-    ui.boton(principal, "BotonInfo", ConstructorUI::en(abajo, {-630, 100}, {360, 140}),
-             [&menu] { menu.BotonInfo(); });
-    ui.boton(principal, "BotonTienda", ConstructorUI::en(abajo, {-210, 100}, {360, 140}),
-             [&menu] { menu.BotonTienda(); });
-    ui.boton(principal, "BotonSubMenuAlimentos", ConstructorUI::en(abajo, {210, 100}, {360, 140}),
-             [&menu] { menu.BotonSubMenuAlimentos(); });
-    ui.boton(principal, "BotonMenuJuegos", ConstructorUI::en(abajo, {630, 100}, {360, 140}),
-             [&menu] { menu.BotonMenuJuegos(); });
-    auto& abajoTira =
-        ui.panel(principal, "menuPrincipalAbajo", ConstructorUI::en(abajo, {0, 280}, {900, 150}));
+    struct BotonMenu {
+        const char* nombre;
+        void (ControladorUIMenuPrincipal::*op)();
+        vec2 alto;
+    } botones[] = {
+        {"BotonInfo", &ControladorUIMenuPrincipal::BotonInfo, {-260, 250}},
+        {"BotonTienda", &ControladorUIMenuPrincipal::BotonTienda, {260, 250}},
+        {"BotonSubMenuAlimentos", &ControladorUIMenuPrincipal::BotonSubMenuAlimentos, {-260, 100}},
+        {"BotonMenuJuegos", &ControladorUIMenuPrincipal::BotonMenuJuegos, {260, 100}},
+    };
+    float xBoton = -630;
+    for (const auto& b : botones) {
+        auto op = b.op;
+        auto& boton = ui.boton(principal, b.nombre, UI::en(abajo, {xBoton, 100}, {360, 140}), [&menu, op] { (menu.*op)(); });
+        UI::vertical(boton.gameObject(), UI::en(abajo, b.alto, {480, 130}));
+        xBoton += 420;
+    }
+    auto& abajoTira = ui.panel(principal, "menuPrincipalAbajo", UI::en({1, 0}, {-270, 300}, {440, 150}));
+    UI::vertical(abajoTira, UI::en({1, 0}, {-270, 420}, {440, 150}));
     menu.menuPrincipalAbajo = &abajoTira;
-    menu.dormir = &ui.boton(abajoTira, "BotonDormir", ConstructorUI::en(centro, {0, 0}, {420, 130}),
-                            [&menu] { menu.BotonDormir(); }, "BotonDormir", {0.55f, 0.65f, 1.0f, 1.0f})
+    menu.dormir = &ui.boton(abajoTira, "BotonDormir", UI::en(centro, {0, 0}, {400, 130}), [&menu] { menu.BotonDormir(); },
+                            "BotonDormir", {0.55f, 0.65f, 1.0f, 1.0f})
                        .gameObject();
     menu.resurreccion =
-        &ui.boton(abajoTira, "BotonResurreccion", ConstructorUI::en(centro, {0, 0}, {420, 130}),
+        &ui.boton(abajoTira, "BotonResurreccion", UI::en(centro, {0, 0}, {400, 130}),
                   [&menu] { menu.BotonResurreccion(); }, "BotonResurreccion", {1.0f, 0.55f, 0.55f, 1.0f})
              .gameObject();
 
+    // Status corner: the needs and the money, always in sight, away from the pet.
+    auto& estado = ui.ventana(principal, "estadoPrincipal", UI::en({0, 1}, {300, -170}, {560, 300}));
+    UI::vertical(estado, UI::en({0.5f, 1}, {0, -130}, {1040, 220}));
+    auto& hud = estado.addComponent<EstadoPrincipal>();
+    struct Medidor {
+        const char* nombre;
+        vec4 color;
+        rt::Image** barra;
+        vec2 ancho, alto;  // the row's centre in each shape
+    } medidores[] = {
+        {"estadoEnergia", {0.45f, 0.75f, 1.0f, 1}, &hud.energia, {0, 95}, {-330, 45}},
+        {"estadoSalud", {1.0f, 0.45f, 0.5f, 1}, &hud.salud, {0, 25}, {0, 45}},
+        {"estadoHambre", {0.55f, 0.85f, 0.4f, 1}, &hud.hambre, {0, -45}, {330, 45}},
+    };
+    for (const auto& m : medidores) {
+        auto& fila = ui.panel(estado, m.nombre, UI::en(centro, m.ancho, {500, 60}));
+        UI::vertical(fila, UI::en(centro, m.alto, {320, 60}));
+        auto& icono = ui.imagen(fila, "Icono", UI::en({0, 0.5f}, {30, 0}, {56, 56}), m.color, "circulo");
+        icono.raycastTarget = false;
+        if (m.barra == &hud.energia) {
+            ui.etiqueta(icono.gameObject(), "Rayo", UI::lleno(), "\u26A1", 36, UI::kTexto);
+        } else if (m.barra == &hud.salud) {
+            icono.sprite = "corazon";
+        } else {
+            ui.imagen(icono.gameObject(), "Hoja", UI::en({0.5f, 1}, {8, -4}, {22, 14}), {0.3f, 0.6f, 0.25f, 1}, "circulo")
+                .raycastTarget = false;
+        }
+        auto& b = ui.barra(fila, "Barra", rt::RectUI{}, m.color);
+        auto* r = b.gameObject().parent()->getComponent<rt::RectUI>();
+        r->anchorMin = {0, 0.5f};
+        r->anchorMax = {1, 0.5f};
+        r->anchoredPosition = {36, 0};
+        r->sizeDelta = {-92, 28};
+        *m.barra = &b;
+    }
+    ui.imagen(estado, "estadoEstrella", UI::en({0, 0}, {45, 52}, {52, 52}), kEstrella, "estrella").raycastTarget = false;
+    hud.estrellas = &ui.etiqueta(estado, "estadoTextoEstrellas", UI::en({0, 0}, {120, 52}, {90, 56}), "0", 32);
+    alto(*estado.child("estadoEstrella"), {100, 0});
+    alto(*hud.estrellas, {100, 0});
+    for (int g = 1; g <= 5; ++g) {
+        const float x = 185.0f + static_cast<float>(g - 1) * 76.0f;
+        ui.luna(estado, "estadoLuna" + std::to_string(g), UI::en({0, 0}, {x, 70}, {50, 50}), g);
+        hud.lunas[static_cast<std::size_t>(g - 1)] =
+            &ui.etiqueta(estado, "estadoTextoLuna" + std::to_string(g), UI::en({0, 0}, {x, 30}, {72, 36}), "0", 28);
+        alto(*estado.child("estadoLuna" + std::to_string(g)), {200 + 60.0f * static_cast<float>(g - 1), 0});
+        alto(*hud.lunas[static_cast<std::size_t>(g - 1)], {200 + 60.0f * static_cast<float>(g - 1), 0});
+    }
+
     // Info panel: status and options sections.
-    auto& panelInfo = ui.panel(canvas, "interfazMenuInfo", ConstructorUI::en(centro, {0, 0}, {1500, 900}),
-                               ConstructorUI::kPanel);
+    auto& panelInfo = ui.ventana(canvas, "interfazMenuInfo", UI::en(centro, {0, 0}, {1500, 900}));
+    alto(panelInfo, {0, 0}, vec2{1000, 1500});
     menu.interfazMenuInfo = &panelInfo;
-    ui.rotulo(panelInfo, "tituloInfo", ConstructorUI::en({0.5f, 1}, {0, -70}, {900, 100}), "tituloInfo", 64);
-    ui.boton(panelInfo, "MenuInfoBotonSeccionInfo", ConstructorUI::en({0.5f, 1}, {-230, -190}, {400, 100}),
-             [&info] { info.MenuInfoBotonSeccionInfo(); });
-    ui.boton(panelInfo, "MenuInfoBotonSeccionOpciones", ConstructorUI::en({0.5f, 1}, {230, -190}, {400, 100}),
-             [&info] { info.MenuInfoBotonSeccionOpciones(); });
-    auto& cerrarInfo =
-        ui.boton(panelInfo, "MenuInfoBotonCerrar", ConstructorUI::en({1, 1}, {-130, -70}, {220, 100}),
-                 [&info] { info.MenuInfoBotonCerrar(); });
+    alto(ui.rotulo(panelInfo, "tituloInfo", UI::en({0.5f, 1}, {0, -70}, {900, 100}), "tituloInfo", 64), {0, 0},
+         vec2{560, 100});
+    auto& tabInfo = ui.boton(panelInfo, "MenuInfoBotonSeccionInfo", UI::en({0.5f, 1}, {-230, -190}, {400, 100}),
+                             [&info] { info.MenuInfoBotonSeccionInfo(); });
+    auto& tabOpciones = ui.boton(panelInfo, "MenuInfoBotonSeccionOpciones", UI::en({0.5f, 1}, {230, -190}, {400, 100}),
+                                 [&info] { info.MenuInfoBotonSeccionOpciones(); });
+    auto& cerrarInfo = ui.boton(panelInfo, "MenuInfoBotonCerrar", UI::en({1, 1}, {-130, -70}, {220, 100}),
+                                [&info] { info.MenuInfoBotonCerrar(); });
     cerrarInfo.addListener([&menu] { menu.BotonCerrarGeneral(); });
 
-    auto& seccionInfo = ui.panel(panelInfo, "seccionInfo", ConstructorUI::lleno());
+    auto& seccionInfo = ui.panel(panelInfo, "seccionInfo", UI::lleno());
     info.seccionInfo = &seccionInfo;
     struct Necesidad {
         const char* etiqueta;
@@ -151,77 +217,76 @@ void construirInterfazPrincipal(rt::Scene& escena, const json& textos) {
         rt::Image** imagen;
         rt::Text** label;
     } necesidades[] = {
-        {"etiquetaEnergia",
-         "energiaInfo",
-         "energiaTexto",
-         {0.45f, 0.75f, 1.0f, 1},
-         &info.energiaInfo,
-         &info.energiaTexto},
-        {"etiquetaSalud",
-         "saludInfo",
-         "saludTexto",
-         {1.0f, 0.45f, 0.5f, 1},
-         &info.saludInfo,
-         &info.saludTexto},
-        {"etiquetaHambre",
-         "hambreInfo",
-         "hambreTexto",
-         {0.55f, 0.85f, 0.4f, 1},
-         &info.hambreInfo,
-         &info.hambreTexto},
+        {"etiquetaEnergia", "energiaInfo", "energiaTexto", {0.45f, 0.75f, 1.0f, 1}, &info.energiaInfo, &info.energiaTexto},
+        {"etiquetaSalud", "saludInfo", "saludTexto", {1.0f, 0.45f, 0.5f, 1}, &info.saludInfo, &info.saludTexto},
+        {"etiquetaHambre", "hambreInfo", "hambreTexto", {0.55f, 0.85f, 0.4f, 1}, &info.hambreInfo, &info.hambreTexto},
     };
-    float y = 160;
+    float y = 150, yAlto = 420;
     for (auto& n : necesidades) {
-        ui.rotulo(seccionInfo, n.etiqueta, ConstructorUI::en(centro, {-520, y}, {320, 80}), n.etiqueta, 40);
-        *n.imagen = &ui.barra(seccionInfo, n.barra, ConstructorUI::en(centro, {60, y}, {700, 60}), n.color);
-        *n.label = &ui.etiqueta(seccionInfo, n.texto, ConstructorUI::en(centro, {560, y}, {260, 80}), "", 40);
+        auto& et = ui.rotulo(seccionInfo, n.etiqueta, UI::en(centro, {-520, y}, {320, 80}), n.etiqueta, 40);
+        UI::vertical(et.gameObject(), UI::en(centro, {-200, yAlto + 45}, {400, 70}));
+        *n.imagen = &ui.barra(seccionInfo, n.barra, UI::en(centro, {60, y}, {700, 60}), n.color);
+        UI::vertical(*(*n.imagen)->gameObject().parent(), UI::en(centro, {0, yAlto - 25}, {820, 50}));
+        *n.label = &ui.etiqueta(seccionInfo, n.texto, UI::en(centro, {560, y}, {260, 80}), "", 40);
+        UI::vertical((*n.label)->gameObject(), UI::en(centro, {270, yAlto + 45}, {280, 70}));
         y -= 120;
+        yAlto -= 170;
     }
-    ui.imagen(seccionInfo, "iconoEstrella", ConstructorUI::en(centro, {-560, -250}, {80, 80}), kEstrella,
-              "estrella");
-    info.textDinero =
-        &ui.etiqueta(seccionInfo, "textDinero", ConstructorUI::en(centro, {-430, -250}, {160, 80}), "0");
+    auto& estrella = ui.imagen(seccionInfo, "iconoEstrella", UI::en(centro, {-560, -250}, {80, 80}), kEstrella, "estrella");
+    UI::vertical(estrella.gameObject(), UI::en(centro, {-380, -100}, {80, 80}));
+    info.textDinero = &ui.etiqueta(seccionInfo, "textDinero", UI::en(centro, {-430, -250}, {160, 80}), "0");
+    UI::vertical(info.textDinero->gameObject(), UI::en(centro, {-250, -100}, {180, 80}));
     for (int g = 1; g <= 5; ++g) {
         const float x = -260.0f + static_cast<float>(g - 1) * 190.0f;
-        ui.imagen(seccionInfo, "iconoLuna" + std::to_string(g),
-                  ConstructorUI::en(centro, {x, -250}, {70, 70}), kLunas[g], "luna");
+        const float xAlto = -400.0f + static_cast<float>(g - 1) * 190.0f;
+        auto& l = ui.luna(seccionInfo, "iconoLuna" + std::to_string(g), UI::en(centro, {x, -250}, {70, 70}), g);
+        UI::vertical(l.gameObject(), UI::en(centro, {xAlto, -250}, {70, 70}));
         info.textLuna[static_cast<std::size_t>(g - 1)] =
-            &ui.etiqueta(seccionInfo, "textLuna" + std::to_string(g),
-                         ConstructorUI::en(centro, {x + 90, -250}, {110, 80}), "0");
+            &ui.etiqueta(seccionInfo, "textLuna" + std::to_string(g), UI::en(centro, {x + 90, -250}, {110, 80}), "0");
+        UI::vertical(info.textLuna[static_cast<std::size_t>(g - 1)]->gameObject(),
+                     UI::en(centro, {xAlto + 85, -250}, {100, 80}));
     }
-    auto& botonFoto =
-        ui.boton(seccionInfo, "BotonModoFoto", ConstructorUI::en({0.5f, 0}, {0, 90}, {360, 110}),
-                 [&info] { info.ModoFoto(); });
+    auto& botonFoto = ui.boton(seccionInfo, "BotonModoFoto", UI::en({0.5f, 0}, {0, 90}, {360, 110}), [&info] { info.ModoFoto(); });
     botonFoto.addListener([&menu] { menu.BotonModoFoto(); });
 
-    auto& opciones = ui.panel(panelInfo, "seccionOpciones", ConstructorUI::lleno());
+    auto& opciones = ui.panel(panelInfo, "seccionOpciones", UI::lleno());
     info.seccionOpciones = &opciones;
-    ui.rotulo(opciones, "etiquetaIdioma", ConstructorUI::en(centro, {-450, 170}, {340, 80}),
-              "etiquetaIdioma");
-    ui.boton(opciones, "IdiomaAnterior", ConstructorUI::en(centro, {-120, 170}, {110, 100}),
-             [&info] { info.IdiomaAnterior(); });
-    info.textoIdiomas =
-        &ui.etiqueta(opciones, "textoIdiomas", ConstructorUI::en(centro, {110, 170}, {320, 80}), "");
-    ui.boton(opciones, "IdiomaSiguiente", ConstructorUI::en(centro, {340, 170}, {110, 100}),
-             [&info] { info.IdiomaSiguiente(); });
-    construirVolumenes(ui, opciones, master, 50, 95, -450, 150, 700);
-    ui.boton(opciones, "resetear", ConstructorUI::en({0.5f, 0}, {0, 90}, {420, 110}),
-             [&reset] { reset.resetear(); }, "resetear", {0.9f, 0.6f, 0.6f, 1});
+    // The shown section's tab is lit, the other plain.
+    panelInfo.addComponent<Pestanas>().pares = {{&tabInfo, &seccionInfo}, {&tabOpciones, &opciones}};
+    alto(ui.rotulo(opciones, "etiquetaIdioma", UI::en(centro, {-450, 140}, {340, 80}), "etiquetaIdioma"), {450, 380});
+    alto(ui.boton(opciones, "IdiomaAnterior", UI::en(centro, {-120, 140}, {110, 100}), [&info] { info.IdiomaAnterior(); }),
+         {-210, 280});
+    info.textoIdiomas = &ui.etiqueta(opciones, "textoIdiomas", UI::en(centro, {110, 140}, {320, 80}), "");
+    alto(*info.textoIdiomas, {-110, 280});
+    alto(ui.boton(opciones, "IdiomaSiguiente", UI::en(centro, {340, 140}, {110, 100}), [&info] { info.IdiomaSiguiente(); }),
+         {-10, 280});
+    construirVolumenes(ui, opciones, master, 25, 95, -450, 150, 700);
+    // Tall: each volume's name above its slider.
+    float yVolumen = 260;
+    for (const char* par : {"Musica", "SFX", "UI", "Voces"}) {
+        if (auto* e = opciones.child(std::string("etiqueta") + par))
+            UI::vertical(*e, UI::en(centro, {0, yVolumen + 45}, {700, 70}));
+        if (auto* d = opciones.child(std::string("slider") + par))
+            UI::vertical(*d, UI::en(centro, {0, yVolumen - 25}, {800, 50}));
+        yVolumen -= 170;
+    }
+    ui.boton(opciones, "resetear", UI::en({0.5f, 0}, {0, 90}, {420, 110}), [&reset] { reset.resetear(); }, "resetear",
+             {0.9f, 0.6f, 0.6f, 1});
     opciones.setActive(false);
     panelInfo.setActive(false);
 
     // Shop: its sections and previews are filled by the shop.
-    auto& tienda = ui.panel(canvas, "interfazMenuTienda", ConstructorUI::en(centro, {0, 0}, {1700, 960}),
-                            ConstructorUI::kPanel);
+    auto& tienda = ui.panel(canvas, "interfazMenuTienda", UI::en(centro, {0, 0}, {1700, 960}), UI::kPanel);
+    alto(tienda, {0, 0}, vec2{1040, 1840});
     menu.interfazMenuTienda = &tienda;
-    ui.rotulo(tienda, "tituloTienda", ConstructorUI::en({0.5f, 1}, {0, -70}, {900, 100}), "tituloTienda", 64);
+    ui.rotulo(tienda, "tituloTienda", UI::en({0.5f, 1}, {0, -70}, {900, 100}), "tituloTienda", 64);
+    alto(*tienda.child("tituloTienda"), {0, 0}, vec2{560, 100});
     cerrar(tienda, {-130, -70});
-    rt::SceneObject** secciones[] = {&menu.seccionSkins, &menu.seccionAcc1, &menu.seccionAcc2,
-                                     &menu.seccionAcc3, &menu.seccionAlimentos};
-    const char* nombresSeccion[] = {"seccionSkins", "seccionAcc1", "seccionAcc2", "seccionAcc3",
-                                    "seccionAlimentos"};
+    rt::SceneObject** secciones[] = {&menu.seccionSkins, &menu.seccionAcc1, &menu.seccionAcc2, &menu.seccionAcc3,
+                                     &menu.seccionAlimentos};
+    const char* nombresSeccion[] = {"seccionSkins", "seccionAcc1", "seccionAcc2", "seccionAcc3", "seccionAlimentos"};
     for (int i = 0; i < 5; ++i) {
-        *secciones[i] = &ui.panel(tienda, nombresSeccion[i], ConstructorUI::lleno());
+        *secciones[i] = &ui.panel(tienda, nombresSeccion[i], UI::lleno());
         if (i > 0) (*secciones[i])->setActive(false);
     }
     auto& previews = escena.createObject("PreviewTienda");
@@ -236,83 +301,81 @@ void construirInterfazPrincipal(rt::Scene& escena, const json& textos) {
     tienda.setActive(false);
 
     // Food menu: filled by the food menu; its close button is one of the switched panels.
-    auto& alimentos =
-        ui.panel(canvas, "interfazSubMenuAlimentos", ConstructorUI::en(abajo, {0, 200}, {1100, 360}));
+    auto& alimentos = ui.panel(canvas, "interfazSubMenuAlimentos", UI::en(abajo, {0, 250}, {1000, 460}));
+    alto(alimentos, {0, 60});
     menu.interfazSubMenuAlimentos = &alimentos;
     alimentos.setActive(false);
-    menu.botonCerrarAlimentos =
-        &ui.boton(canvas, "botonCerrarAlimentos", ConstructorUI::en({1, 1}, {-150, -90}, {240, 110}),
-                  [&menu] { menu.BotonCerrarGeneral(); })
-             .gameObject();
+    menu.botonCerrarAlimentos = &ui.boton(canvas, "botonCerrarAlimentos", UI::en({1, 1}, {-150, -90}, {240, 110}),
+                                          [&menu] { menu.BotonCerrarGeneral(); })
+                                     .gameObject();
     menu.botonCerrarAlimentos->setActive(false);
 
     // Minigame panel: filled by the minigame selection.
-    auto& juegos = ui.panel(canvas, "interfazMenuJuegos", ConstructorUI::en(centro, {0, 0}, {1600, 900}),
-                            ConstructorUI::kPanel);
+    auto& juegos = ui.ventana(canvas, "interfazMenuJuegos", UI::en(centro, {0, 0}, {1600, 900}));
+    alto(juegos, {0, 0}, vec2{1000, 1780});
     menu.interfazMenuJuegos = &juegos;
-    ui.rotulo(juegos, "tituloJuegos", ConstructorUI::en({0.5f, 1}, {0, -70}, {900, 100}), "tituloJuegos", 64);
+    alto(ui.rotulo(juegos, "tituloJuegos", UI::en({0.5f, 1}, {0, -70}, {900, 100}), "tituloJuegos", 64), {0, 0},
+         vec2{560, 100});
     cerrar(juegos, {-130, -70});
     juegos.setActive(false);
 
     // Photo mode: only a way out over the pet.
-    auto& modoFoto = ui.panel(canvas, "interfazModoFoto", ConstructorUI::lleno());
+    auto& modoFoto = ui.panel(canvas, "interfazModoFoto", UI::lleno());
     menu.interfazModoFoto = &modoFoto;
-    auto& salirFoto =
-        ui.boton(modoFoto, "ModoFotoBotonCerrar", ConstructorUI::en({1, 1}, {-150, -90}, {240, 110}),
-                 [&foto] { foto.ModoFotoBotonCerrar(); });
+    auto& salirFoto = ui.boton(modoFoto, "ModoFotoBotonCerrar", UI::en({1, 1}, {-150, -90}, {240, 110}),
+                               [&foto] { foto.ModoFotoBotonCerrar(); });
     salirFoto.addListener([&menu] { menu.BotonCerrarGeneral(); });
-    ui.boton(modoFoto, "GuardarFoto", ConstructorUI::en({0.5f, 0}, {0, 110}, {420, 130}),
-             [&foto] { foto.GuardarFoto(); }, "GuardarFoto", {0.55f, 0.85f, 0.75f, 1});
-    foto.mensajeFoto =
-        &ui.etiqueta(modoFoto, "mensajeFoto", ConstructorUI::en({0.5f, 0}, {0, 240}, {1700, 80}), "", 34);
+    ui.boton(modoFoto, "GuardarFoto", UI::en({0.5f, 0}, {0, 110}, {420, 130}), [&foto] { foto.GuardarFoto(); },
+             "GuardarFoto", {0.55f, 0.85f, 0.75f, 1});
+    foto.mensajeFoto = &ui.etiqueta(modoFoto, "mensajeFoto", UI::en({0.5f, 0}, {0, 240}, {1700, 80}), "", 34);
+    alto(*foto.mensajeFoto, {0, 0}, vec2{1000, 120});
     foto.textoGuardada = textos.at("fotoGuardada").get<std::vector<std::string>>();
     foto.textoFallida = textos.at("fotoFallida").get<std::vector<std::string>>();
     modoFoto.setActive(false);
 
-    // Resurrection.
-    auto& panelResu = ui.panel(canvas, "interfazResurrecion", ConstructorUI::en(centro, {0, 0}, {1300, 860}),
-                               ConstructorUI::kPanel);
+    // Resurrection: what the player has on one row, the price on the next; tall, the moons get a row.
+    auto& panelResu = ui.ventana(canvas, "interfazResurrecion", UI::en(centro, {0, 0}, {1300, 860}));
+    alto(panelResu, {0, 0}, vec2{1000, 1100});
     menu.interfazResurrecion = &panelResu;
-    ui.rotulo(panelResu, "tituloResurreccion", ConstructorUI::en({0.5f, 1}, {0, -80}, {1100, 100}),
-              "tituloResurreccion", 64);
-    ui.rotulo(panelResu, "textoResurreccion", ConstructorUI::en({0.5f, 1}, {0, -180}, {1100, 80}),
-              "textoResurreccion", 36);
+    alto(ui.rotulo(panelResu, "tituloResurreccion", UI::en({0.5f, 1}, {-60, -80}, {900, 100}), "tituloResurreccion", 64),
+         {-60, 0}, vec2{640, 100});
+    alto(ui.rotulo(panelResu, "textoResurreccion", UI::en({0.5f, 1}, {0, -190}, {1100, 90}), "textoResurreccion", 36),
+         {0, -20}, vec2{900, 120});
     cerrar(panelResu, {-130, -70});
-    ui.rotulo(panelResu, "etiquetaTienes", ConstructorUI::en(centro, {-470, 90}, {260, 80}),
-              "etiquetaTienes");
-    ui.imagen(panelResu, "iconoEstrellaTotal", ConstructorUI::en(centro, {-290, 90}, {70, 70}), kEstrella,
-              "estrella");
-    resu.textoDineroTotal =
-        &ui.etiqueta(panelResu, "textoDineroTotal", ConstructorUI::en(centro, {-180, 90}, {140, 80}), "0");
+    alto(ui.rotulo(panelResu, "etiquetaTienes", UI::en(centro, {-470, 90}, {260, 80}), "etiquetaTienes"), {170, 110});
+    alto(ui.imagen(panelResu, "iconoEstrellaTotal", UI::en(centro, {-290, 90}, {70, 70}), kEstrella, "estrella"),
+         {190, 110});
+    resu.textoDineroTotal = &ui.etiqueta(panelResu, "textoDineroTotal", UI::en(centro, {-180, 90}, {140, 80}), "0");
+    alto(*resu.textoDineroTotal, {190, 110});
     for (int g = 1; g <= 5; ++g) {
         const float x = -60.0f + static_cast<float>(g - 1) * 130.0f;
-        ui.imagen(panelResu, "iconoLunaTotal" + std::to_string(g),
-                  ConstructorUI::en(centro, {x, 90}, {55, 55}), kLunas[g], "luna");
-        resu.textoLunasTotal[static_cast<std::size_t>(g)] =
-            &ui.etiqueta(panelResu, "textoLunasTotal" + std::to_string(g),
-                         ConstructorUI::en(centro, {x + 60, 90}, {70, 80}), "0", 34);
+        const float xAlto = -400.0f + static_cast<float>(g - 1) * 190.0f;
+        auto& l = ui.luna(panelResu, "iconoLunaTotal" + std::to_string(g), UI::en(centro, {x, 90}, {55, 55}), g);
+        UI::vertical(l.gameObject(), UI::en(centro, {xAlto, 70}, {60, 60}));
+        resu.textoLunasTotal[static_cast<std::size_t>(g)] = &ui.etiqueta(
+            panelResu, "textoLunasTotal" + std::to_string(g), UI::en(centro, {x + 60, 90}, {70, 80}), "0", 34);
+        UI::vertical(resu.textoLunasTotal[static_cast<std::size_t>(g)]->gameObject(),
+                     UI::en(centro, {xAlto + 75, 70}, {90, 80}));
     }
-    ui.rotulo(panelResu, "etiquetaPrecio", ConstructorUI::en(centro, {-470, -30}, {260, 80}),
-              "etiquetaPrecio");
-    ui.imagen(panelResu, "iconoEstrellaPrecio", ConstructorUI::en(centro, {-290, -30}, {70, 70}), kEstrella,
-              "estrella");
-    resu.precio1Estrellas =
-        &ui.etiqueta(panelResu, "precio1Estrellas", ConstructorUI::en(centro, {-180, -30}, {140, 80}), "0");
-    for (int g = 0; g <= 5; ++g)
-        resu.UILunas[static_cast<std::size_t>(g)] =
-            &ui.imagen(panelResu, "UILunas" + std::to_string(g),
-                       ConstructorUI::en(centro, {0, -30}, {70, 70}), kLunas[g], "luna")
-                 .gameObject();
-    resu.precio1Lunas =
-        &ui.etiqueta(panelResu, "precio1Lunas", ConstructorUI::en(centro, {110, -30}, {140, 80}), "0");
-    auto& comprar = ui.boton(panelResu, "ClicComprar1", ConstructorUI::en({0.5f, 0}, {0, 150}, {640, 150}),
-                             nullptr, "ClicComprar1", {1.0f, 0.55f, 0.55f, 1});
+    alto(ui.rotulo(panelResu, "etiquetaPrecio", UI::en(centro, {-470, -30}, {260, 80}), "etiquetaPrecio"), {170, -70});
+    alto(ui.imagen(panelResu, "iconoEstrellaPrecio", UI::en(centro, {-290, -30}, {70, 70}), kEstrella, "estrella"),
+         {190, -70});
+    resu.precio1Estrellas = &ui.etiqueta(panelResu, "precio1Estrellas", UI::en(centro, {-180, -30}, {140, 80}), "0");
+    alto(*resu.precio1Estrellas, {190, -70});
+    for (int g = 0; g <= 5; ++g) {
+        auto& l = ui.luna(panelResu, "UILunas" + std::to_string(g), UI::en(centro, {0, -30}, {70, 70}), g);
+        alto(l, {190, -70});
+        resu.UILunas[static_cast<std::size_t>(g)] = &l.gameObject();
+    }
+    resu.precio1Lunas = &ui.etiqueta(panelResu, "precio1Lunas", UI::en(centro, {110, -30}, {140, 80}), "0");
+    alto(*resu.precio1Lunas, {190, -70});
+    auto& comprar = ui.boton(panelResu, "ClicComprar1", UI::en({0.5f, 0}, {0, 150}, {640, 150}), nullptr, "ClicComprar1",
+                             {1.0f, 0.55f, 0.55f, 1});
     auto& eventos = comprar.gameObject().addComponent<rt::PressEvents>();
     eventos.onPress.push_back([&resu] { resu.ClicDownComprar1(); });
     eventos.onRelease.push_back([&resu] { resu.ClicUpComprar1(); });
-    resu.botonCompraPresionado1 =
-        &ui.barra(comprar.gameObject(), "botonCompraPresionado1",
-                  ConstructorUI::en({0.5f, 0}, {0, 18}, {600, 20}), {1.0f, 0.95f, 0.6f, 1});
+    resu.botonCompraPresionado1 = &ui.barra(comprar.gameObject(), "botonCompraPresionado1",
+                                            UI::en({0.5f, 0}, {0, 18}, {600, 20}), {1.0f, 0.95f, 0.6f, 1});
     resu.botonCompraPresionado1->setFill(0.0f);
     panelResu.setActive(false);
 }

@@ -55,6 +55,21 @@ rt::ParticleEffect& efecto(rt::SceneObject& padre, const char* nombre, vec3 pos,
     return o.addComponent<rt::ParticleEffect>(def);
 }
 
+// A dragged food moves in the plane at the camera's local z in front of it. Hanging the camera
+// from an unturned rig so that its local z is the depth of the food's resting point puts that
+// plane through the food, which then stays under the finger (and in front of the pet) all the way.
+// The camera's place and view in the world do not change.
+void colgarCamara(rt::SceneObject& rig, rt::SceneObject& camara, vec3 puntoAlimento) {
+    const vec3 ojo = camara.worldPosition();
+    const glm::quat giro = camara.worldRotation();
+    const float profundidad = glm::dot(puntoAlimento - ojo, giro * vec3(0, 0, -1));
+    if (!(profundidad > 0.1f))
+        throw rt::ContentError("home scene: the food holder is not in front of the camera");
+    rig.transform().position = {0.0f, 0.0f, ojo.z - profundidad};
+    camara.transform().position = {ojo.x, ojo.y, profundidad};
+    camara.transform().rotation = giro;
+}
+
 }  // namespace
 
 void construirMascota(rt::Scene& escena) {
@@ -66,8 +81,10 @@ void construirMascota(rt::Scene& escena) {
     auto& menu = *encontrar(escena, "ControladorUIMenuPrincipal").getComponent<ControladorUIMenuPrincipal>();
     auto& uiMenuPrincipal = encontrar(escena, "interfazMenuPrincipal");
 
-    // The camera looks at the pet from the front, a little above it.
-    auto& camara = escena.createObject("Main Camera");
+    // The camera looks at the pet from the front, a little above it. It hangs from a rig, placed
+    // once the food holder is built (below).
+    auto& rig = escena.createObject("RigCamara");
+    auto& camara = rig.addChild("Main Camera");
     camara.setTag(rt::Camera::kMainCameraTag);
     camara.transform().position = {0.0f, 1.6f, 6.5f};
     camara.transform().rotation =
@@ -171,6 +188,7 @@ void construirMascota(rt::Scene& escena) {
         modeloAlimento.setActive(false);
         alimentos.alimentos.push_back(&modeloAlimento);
     }
+    colgarCamara(rig, camara, reposo.worldPosition());
 }
 
 }  // namespace zibu

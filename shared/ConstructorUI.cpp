@@ -1,7 +1,10 @@
 #include "shared/ConstructorUI.hpp"
 
+#include <algorithm>
+
 #include "platform/services/Content.hpp"
 #include "platform/ui/UISystem.hpp"
+#include "shared/DisposicionUI.hpp"
 #include "shared/TextoTraducido.hpp"
 
 namespace zibu {
@@ -28,6 +31,7 @@ rt::SceneObject& ConstructorUI::canvas(const std::string& nombre) {
     escena_.engine().subsystem<rt::UISystem>();
     auto& o = escena_.createObject(nombre);
     o.addComponent<rt::Canvas>();
+    o.addComponent<LienzoAdaptable>();
     return o;
 }
 
@@ -37,6 +41,53 @@ rt::SceneObject& ConstructorUI::panel(rt::SceneObject& padre, const std::string&
     o.addComponent<rt::RectUI>(r);
     if (color) o.addComponent<rt::Image>().color = *color;
     return o;
+}
+
+rt::SceneObject& ConstructorUI::ventana(rt::SceneObject& padre, const std::string& nombre, const rt::RectUI& r,
+                                        glm::vec4 relleno) {
+    auto& o = panel(padre, nombre, r, kMarco);
+    o.getComponent<rt::Image>()->sprite = "panel";
+    auto& fondo = imagen(o, "Relleno", lleno(), relleno, "panel");
+    auto* fr = fondo.gameObject().getComponent<rt::RectUI>();
+    fr->sizeDelta = glm::vec2(-14.0f);  // the frame's width on each side, 7 units
+    fondo.raycastTarget = false;
+    return o;
+}
+
+rt::SceneObject& ConstructorUI::vertical(rt::SceneObject& o, const rt::RectUI& alto) {
+    auto* actual = o.getComponent<rt::RectUI>();
+    auto* d = o.getComponent<DisposicionUI>();
+    if (!d) {
+        d = &o.addComponent<DisposicionUI>();
+        if (actual) d->ancho = DisposicionUI::Lugar::de(*actual);
+    }
+    d->alto = DisposicionUI::Lugar::de(alto);
+    return o;
+}
+
+rt::SceneObject& ConstructorUI::vertical(rt::SceneObject& o, glm::vec2 delta, std::optional<glm::vec2> tamano) {
+    const auto* d = o.getComponent<DisposicionUI>();
+    const auto* r = o.getComponent<rt::RectUI>();
+    DisposicionUI::Lugar l = d ? d->ancho : r ? DisposicionUI::Lugar::de(*r) : DisposicionUI::Lugar{};
+    l.anchoredPosition += delta;
+    if (tamano) l.sizeDelta = *tamano;
+    rt::RectUI alto;
+    l.poner(alto);
+    return vertical(o, alto);
+}
+
+rt::Image& ConstructorUI::luna(rt::SceneObject& padre, const std::string& nombre, const rt::RectUI& r,
+                               int grado) {
+    const int g = std::clamp(grado, 0, 5);
+    auto& img = imagen(padre, nombre, r, kLunas[g], "luna");
+    img.raycastTarget = false;
+    if (g > 0) {
+        // On the crescent's thick side, dark on every grade's light colour.
+        auto& t = etiqueta(img.gameObject(), "Grado", en({0.36f, 0.5f}, {0, 0}, {r.sizeDelta.x * 0.6f, r.sizeDelta.y}),
+                           std::to_string(g), std::max(kTextoMinimo, r.sizeDelta.y * 0.5f), kTexto);
+        t.gameObject().getComponent<AjusteTexto>()->minimo = kTextoMinimo;
+    }
+    return img;
 }
 
 rt::Button& ConstructorUI::boton(rt::SceneObject& padre, const std::string& nombre, const rt::RectUI& r,
@@ -58,8 +109,12 @@ rt::Text& ConstructorUI::etiqueta(rt::SceneObject& padre, const std::string& nom
     o.addComponent<rt::RectUI>(r);
     auto& t = o.addComponent<rt::Text>();
     t.text = std::move(texto);
-    t.fontSize = tamano;
+    t.fontSize = std::max(tamano, kTextoMinimo);
     t.color = color;
+    auto& ajuste = o.addComponent<AjusteTexto>();
+    ajuste.texto = &t;
+    ajuste.maximo = t.fontSize;
+    ajuste.minimo = std::max(kTextoMinimo, t.fontSize * 0.6f);
     return t;
 }
 

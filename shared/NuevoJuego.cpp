@@ -78,6 +78,17 @@ NuevoJuego NuevoJuego::leer(const json& nuevo, const json& catalogo) {
     n.dormir = booleano(z, "dormir", false);
     n.alimentosIniciales =
         enteros(nuevo.value("inventario", json::object()), "alimentosIniciales", n.alimentos);
+    const bool reservado = catalogo.at("alimentos").at(0).is_object() &&
+                           catalogo.at("alimentos").at(0).value("reservado", false) == true;
+    if (reservado && !n.alimentosIniciales.empty() && n.alimentosIniciales[0] != 0)
+        throw rt::ContentError("nuevo_juego.json: 'alimentosIniciales' starts with food 0, which is no food");
+    if (catalogo.contains("alimentosAntesDeReservar")) {
+        const auto& v = catalogo.at("alimentosAntesDeReservar");
+        if (!v.is_number_unsigned() || v.get<std::size_t>() >= n.alimentos)
+            throw rt::ContentError(
+                "catalogo.json: 'alimentosAntesDeReservar' must be a count below the number of foods");
+        n.alimentosAntesDeReservar = v.get<std::size_t>();
+    }
     return n;
 }
 
@@ -108,6 +119,7 @@ void NuevoJuego::aplicar(ControladorTiendaItems& t) const {
     t.zibuAccesorio2 = poseidos(accesorios2);
     t.zibuAccesorio3 = poseidos(accesorios3);
     t.cantidadAlimentos.assign(alimentos, 0);
+    t.alimentosAntesDeReservar = alimentosAntesDeReservar;
     for (std::size_t i = 0; i < alimentosIniciales.size(); ++i)
         t.cantidadAlimentos[i] = alimentosIniciales[i];
 }

@@ -19,6 +19,8 @@ struct NuevoJuego {
 
     // Sizes of the catalogue's five lists, which size the inventory arrays.
     std::size_t skins = 1, accesorios1 = 1, accesorios2 = 1, accesorios3 = 1, alimentos = 0;
+    // Saves with at most this many food counts come from before food 0 was set aside (0: none).
+    std::size_t alimentosAntesDeReservar = 0;
 
     static NuevoJuego leer(const nlohmann::json& nuevoJuego, const nlohmann::json& catalogo);
     void aplicar(ControladorChZibu& zibu, std::int32_t idioma) const;

@@ -93,6 +93,15 @@ ItemTienda item(const json& o, Categoria c, std::size_t n, const std::string& li
         case Categoria::Alimentos:
             it.alimentacion = entero(o, "alimentacion", 0, 100, donde);
             it.salud = entero(o, "salud", -100, 100, donde);
+            if (o.contains("reservado") && !o.at("reservado").is_boolean())
+                falla(donde, "'reservado' must be true or false");
+            it.reservado = o.value("reservado", false);
+            // The food menu's browsing never comes back to index 0, so food 0 is no food at all.
+            if ((n == 0) != it.reservado)
+                falla(donde, n == 0 ? "food 0 is never reached by the food menu: it must be 'reservado'"
+                                    : "only food 0 is 'reservado'");
+            if (it.reservado && (it.precio1 != 0 || it.precio2 != 0))
+                falla(donde, "a 'reservado' food is not sold: no price");
             break;
         case Categoria::Ninguna:
             break;

@@ -24,6 +24,7 @@ struct ItemTienda {
     nlohmann::json modelo = nlohmann::json::array();
     // Foods.
     std::int32_t alimentacion = 0, salud = 0;
+    bool reservado = false;  // food 0: no food, never sold nor stocked
 };
 
 // The shop's catalogue content: the five lists by item number and the plain preview materials.

@@ -1,28 +1,17 @@
 #include "shop/ControladorEventos.hpp"
 
-// date's parser reads seconds through a long double that g++ 12 wrongly thinks may be unset; the
-// warning comes out of the inlined parser, so it is off for this file.
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <date/date.h>
 
 #include <cctype>
 #include <chrono>
-#include <sstream>
 
 #include "platform/runtime/Engine.hpp"
 #include "platform/services/Http.hpp"
+#include "shop/FechaIso.hpp"
 
 namespace zibu {
 
 namespace {
-
-constexpr std::string_view kPrefijo = "datetime:";
-
-std::string_view recortar(std::string_view s) {
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-    return s;
-}
 
 // A piece of outside text made safe for one log line.
 std::string paraLog(std::string_view s) {
@@ -30,15 +19,6 @@ std::string paraLog(std::string_view s) {
     for (char c : s.substr(0, 60)) out += std::isprint(static_cast<unsigned char>(c)) ? c : '?';
     if (s.size() > 60) out += "...";
     return out;
-}
-
-template <class Punto>
-bool leer(const std::string& texto, const char* formato, Punto& tp) {
-    std::istringstream in(texto);
-    in >> date::parse(formato, tp);
-    if (in.fail()) return false;
-    in >> std::ws;
-    return in.peek() == std::char_traits<char>::eof();  // nothing may follow the date
 }
 
 std::tm fechaDe(date::local_days dia) {
@@ -113,45 +93,33 @@ rt::Routine ControladorEventos::IniciarFecha() {
 }
 
 ControladorEventos::Lectura ControladorEventos::LeerRespuesta(std::string_view respuesta) {
-    std::size_t inicio = 0;
-    while (inicio <= respuesta.size()) {
-        const std::size_t fin = std::min(respuesta.find('\n', inicio), respuesta.size());
-        const std::string_view linea = respuesta.substr(inicio, fin - inicio);
-        if (linea.substr(0, kPrefijo.size()) == kPrefijo) {
-            const std::string_view valor = recortar(linea.substr(kPrefijo.size()));
-            const auto fecha = LeerFechaIso(valor);
-            if (!fecha) {
-                engine().log().error("Servicio de hora: fecha ilegible '" + paraLog(valor) + "'");
-                return Lectura::Ilegible;
-            }
-            AplicarFecha(*fecha);
-            conexionOnline = true;
-            return Lectura::Aplicada;
-        }
-        inicio = fin + 1;
+    const auto valor = fecha_iso::valorFecha(respuesta);
+    if (!valor) return Lectura::SinFecha;
+    const auto fecha = LeerFechaIso(*valor);
+    if (!fecha) {
+        engine().log().error("Servicio de hora: fecha ilegible '" + paraLog(*valor) + "'");
+        return Lectura::Ilegible;
     }
-    return Lectura::SinFecha;
+    AplicarFecha(*fecha);
+    conexionOnline = true;
+    return Lectura::Aplicada;
 }
 
 std::optional<std::tm> ControladorEventos::LeerFechaIso(std::string_view texto) {
-    using namespace std::chrono;
-    std::string t(texto);
-    if (t.size() > 10 && t[10] == ' ') t[10] = 'T';  // RFC 3339 allows a space between date and time
-    if (!t.empty() && t.back() == 'z') t.back() = 'Z';
+    // Only checked text reaches the calendar arithmetic.
+    const auto f = fecha_iso::leer(texto);
+    if (!f) return std::nullopt;
+    const date::local_days dia{date::year{f->ano} / f->mes / f->dia};
+    if (!f->conZona) return fechaDe(dia);  // without a zone the date as written is the local date
     // With an offset (or Z): a moment, seen through the device's time zone rules.
-    date::sys_time<nanoseconds> momento;
-    if (leer(t, "%FT%T%Ez", momento) || leer(t, "%FT%T%z", momento) || leer(t, "%FT%TZ", momento)) {
-        const std::time_t s = system_clock::to_time_t(floor<seconds>(momento));
-        std::tm local{};
-        if (!localtime_r(&s, &local)) return std::nullopt;
-        return local;
-    }
-    // Without a zone: the date as written is the local date.
-    date::local_time<nanoseconds> reloj;
-    if (leer(t, "%FT%T", reloj)) return fechaDe(floor<date::days>(reloj));
-    date::local_days dia;
-    if (leer(t, "%F", dia)) return fechaDe(dia);
-    return std::nullopt;
+    using namespace std::chrono;
+    const auto momento = date::sys_days{dia.time_since_epoch()} + hours{f->hora} + minutes{f->minuto} +
+                         seconds{f->segundo} - minutes{f->desplazamientoMin};
+    // Straight from seconds: through system_clock's nanoseconds a year before 1678 would overflow.
+    const std::time_t s = static_cast<std::time_t>(momento.time_since_epoch().count());
+    std::tm local{};
+    if (!localtime_r(&s, &local)) return std::nullopt;
+    return local;
 }
 
 void ControladorEventos::AplicarFecha(const std::tm& local) {

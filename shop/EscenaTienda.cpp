@@ -25,6 +25,7 @@
 #include "shop/MenuAlimentosTienda.hpp"
 #include "shop/MostrarConPanel.hpp"
 #include "shop/TiendaItemsSeleccion.hpp"
+#include "shop/SeguirVentana.hpp"
 #include "shop/ZibuPreview.hpp"
 
 namespace zibu {
@@ -187,6 +188,13 @@ void vistaPrevia(rt::Scene& escena, ControladorUIMenuPrincipal& menu, const Inte
         t.zibuInfoAlimentos[n]->ModeloAlimentos = &o;
     }
     p.previewAlimentos = &comida;
+    // Placed again when the window turns and the panel reflows.
+    if (auto* raiz = preview.parent()) {
+        auto& seguir = raiz->addComponent<SeguirVentana>();
+        seguir.ventana = ui.ventanaPreview;
+        seguir.camara = cam;
+        seguir.modelos = {{&preview, 2.3f, 1.0f}, {&comida, 1.6f, 0.75f}};
+    }
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 #include "platform/services/Content.hpp"
 #include "shared/ConstructorUI.hpp"
 #include "shared/ModeloZibu.hpp"
+#include "shared/Pestanas.hpp"
 #include "shared/TextoTraducido.hpp"
+#include "shop/AvisoCompra.hpp"
 #include "shop/CatalogoTienda.hpp"
 #include "shop/ControladorUITienda.hpp"
 #include "shop/InfoZibuAcc1.hpp"
@@ -29,16 +31,17 @@ using nlohmann::json;
 
 // The same star and grade colours as the home menu's money rows.
 constexpr vec4 kEstrella{1.0f, 0.84f, 0.25f, 1.0f};
-constexpr vec4 kLunas[6] = {{0.7f, 0.7f, 0.7f, 1},   {0.75f, 0.85f, 1.0f, 1}, {0.55f, 0.9f, 0.6f, 1},
-                            {0.95f, 0.6f, 0.85f, 1}, {0.65f, 0.5f, 1.0f, 1},  {1.0f, 0.55f, 0.3f, 1}};
-constexpr vec4 kTarjeta{1.0f, 0.97f, 0.92f, 0.96f};
+constexpr vec4 kTarjeta{1.0f, 0.97f, 0.92f, 1.0f};
 constexpr vec4 kSeleccion{1.0f, 0.72f, 0.2f, 1.0f};
 constexpr vec4 kEquipado{0.3f, 0.78f, 0.45f, 1.0f};
 constexpr vec4 kClaro{1.0f, 1.0f, 1.0f, 1.0f};
 
 // The shop's grid: at most this many items per category.
 constexpr int kColumnas = 4, kFilas = 3;
-constexpr vec2 kCelda{220, 180};
+constexpr vec2 kCelda{226, 186};
+// In a tall window the left column (money, preview, name, price, buy) goes on top, centred, and the
+// tabs and the grid below it.
+constexpr vec2 kColumnaAlto{200, 0}, kRejillaAlto{-615, -780};
 
 // Placement by the centre's distance from the panel's top-left corner (y down), in canvas units.
 rt::RectUI arriba(float x, float y, float w, float h) {
@@ -64,7 +67,7 @@ class Constructor {
   public:
     Constructor(rt::Scene& escena, ControladorUIMenuPrincipal& menu, const CatalogoTienda& catalogo,
                 const json& modelos, const json& textos)
-        : escena_(escena), menu_(menu), cat_(catalogo), modelos_(modelos), ui_(escena, textos) {}
+        : escena_(escena), menu_(menu), cat_(catalogo), modelos_(modelos), ui_(escena, textos), textos_(textos) {}
 
     InterfazTienda construir();
 
@@ -73,6 +76,7 @@ class Constructor {
     void tarjetas(rt::SceneObject& panel);
     void botonAccion(rt::SceneObject& panel);
     void pestanas(rt::SceneObject& panel);
+    rt::SceneObject& tarjeta(rt::SceneObject& padre, const char* nombre, const rt::RectUI& r);
     template <class T>
     void rejilla(rt::SceneObject& sec, Categoria c, const char* clase, std::vector<T*>& lista,
                  rt::SceneObject*& seleccion, rt::SceneObject** equipado);
@@ -83,6 +87,7 @@ class Constructor {
     const CatalogoTienda& cat_;
     const json& modelos_;
     ConstructorUI ui_;
+    const json& textos_;
     TiendaItemsSeleccion* t_ = nullptr;
     ControladorUITienda* p_ = nullptr;
     UITiendaTextoDatos* x_ = nullptr;
@@ -115,6 +120,8 @@ InterfazTienda Constructor::construir() {
     p_->seccionAcc2 = &seccion("seccionAcc2");
     p_->seccionAcc3 = &seccion("seccionAcc3");
     p_->seccionAlimentos = &seccion("seccionAlimentos");
+    for (auto* sec : {p_->seccionSkins, p_->seccionAcc1, p_->seccionAcc2, p_->seccionAcc3, p_->seccionAlimentos})
+        ConstructorUI::vertical(*sec, kRejillaAlto);
 
     rejilla(*p_->seccionSkins, Categoria::Skins, "InfoZibuSkins", t_->zibuInfoSkin, t_->uiBotonSkinSeleccion,
             &t_->uiBotonSkinEquipado);
@@ -126,11 +133,13 @@ InterfazTienda Constructor::construir() {
             &t_->uiBotonAcc3Equipado);
     rejilla(*p_->seccionAlimentos, Categoria::Alimentos, "InfoZibuAlimentos", t_->zibuInfoAlimentos,
             t_->uiBotonAlimentoSeleccion, nullptr);
+    // The food section opens on the first food offered.
+    if (cat_.alimentos.size() > 1 && cat_.alimentos[0].reservado) t_->alimentoSeleccion = 1;
     auto& enCasa =
-        ui_.rotulo(*p_->seccionAlimentos, "etiquetaEnCasa", arriba(1340, 272, 260, 44), "etiquetaEnCasa", 28);
+        ui_.rotulo(*p_->seccionAlimentos, "etiquetaEnCasa", arriba(1290, 880, 300, 56), "etiquetaEnCasa", 32);
     enCasa.align = rt::Text::Align::Right;
     x_->textoCantidadAlimento =
-        &ui_.etiqueta(*p_->seccionAlimentos, "textoCantidadAlimento", arriba(1540, 272, 120, 44), "x0", 32);
+        &ui_.etiqueta(*p_->seccionAlimentos, "textoCantidadAlimento", arriba(1510, 880, 120, 56), "x0", 36);
 
     tarjetas(panel);
     botonAccion(panel);
@@ -141,6 +150,7 @@ InterfazTienda Constructor::construir() {
     out.panel = p_;
     out.ventanaPreview = &panel.addChild("ventanaPreview");
     out.ventanaPreview->addComponent<rt::RectUI>(arriba(320, 430, 560, 380));
+    ConstructorUI::vertical(*out.ventanaPreview, kColumnaAlto);
     return out;
 }
 
@@ -160,10 +170,10 @@ InfoZibuItem& Constructor::botonItem(rt::SceneObject& sec, Categoria c, const ch
             s.zibuSkinCuerpo = materialDe(it.cuerpo, it.patronCuerpo);
             s.zibuSkinRostro = materialDe(it.rostro, it.patronRostro);
             s.evento = it.evento;
-            ui_.imagen(o, "MuestraCuerpo", centro(0, 22, 96, 96), InfoZibuItem::colorDeHex(it.cuerpo),
+            ui_.imagen(o, "MuestraCuerpo", centro(0, 36, 84, 84), InfoZibuItem::colorDeHex(it.cuerpo),
                        "circulo")
                 .raycastTarget = false;
-            ui_.imagen(o, "MuestraRostro", centro(0, 14, 52, 44), InfoZibuItem::colorDeHex(it.rostro),
+            ui_.imagen(o, "MuestraRostro", centro(0, 29, 46, 38), InfoZibuItem::colorDeHex(it.rostro),
                        "circulo")
                 .raycastTarget = false;
             info = &s;
@@ -187,7 +197,7 @@ InfoZibuItem& Constructor::botonItem(rt::SceneObject& sec, Categoria c, const ch
                 a = &a3;
             }
             a->evento = it.evento;
-            ui_.imagen(o, "Icono", centro(0, 22, 90, 90), colorDeLook(it.modelo, {0.85f, 0.85f, 0.88f, 1.0f}),
+            ui_.imagen(o, "Icono", centro(0, 36, 80, 80), colorDeLook(it.modelo, {0.85f, 0.85f, 0.88f, 1.0f}),
                        "circulo")
                 .raycastTarget = false;
             info = a;
@@ -198,7 +208,7 @@ InfoZibuItem& Constructor::botonItem(rt::SceneObject& sec, Categoria c, const ch
             f.alimentacion = it.alimentacion;
             f.salud = it.salud;
             const auto& looks = modelos_.value("alimentos", json::array());
-            ui_.imagen(o, "Icono", centro(0, 22, 90, 90),
+            ui_.imagen(o, "Icono", centro(0, 36, 80, 80),
                        colorDeLook(n < looks.size() ? looks[n] : json(), {0.85f, 0.85f, 0.88f, 1.0f}),
                        f.esMedicina() ? "corazon" : "circulo")
                 .raycastTarget = false;
@@ -214,9 +224,10 @@ InfoZibuItem& Constructor::botonItem(rt::SceneObject& sec, Categoria c, const ch
     info->grado = it.grado;
     info->idiomas = it.nombre;
     // The name sits on a light strip, readable on a dark (not owned) button as on a light one.
-    auto& tira = ui_.imagen(o, "TiraNombre", centro(0, -58, 200, 48), {1.0f, 1.0f, 1.0f, 0.85f}, "boton");
+    // Two lines of the smallest text fit, for the longer names.
+    auto& tira = ui_.imagen(o, "TiraNombre", centro(0, -50, 214, 74), {1.0f, 1.0f, 1.0f, 0.92f}, "boton");
     tira.raycastTarget = false;
-    auto& nombre = ui_.etiqueta(tira.gameObject(), "Nombre", ConstructorUI::lleno(), it.nombre[0], 24);
+    auto& nombre = ui_.etiqueta(tira.gameObject(), "Nombre", centro(0, 0, 204, 72), it.nombre[0], 30);
     traducir(nombre, it.nombre);
     if (!it.evento.empty())  // a seasonal item carries a little star
         ui_.imagen(o, "Temporada", centro(-84, 66, 40, 40), kSeleccion, "estrella").raycastTarget = false;
@@ -231,7 +242,7 @@ void Constructor::rejilla(rt::SceneObject& sec, Categoria c, const char* clase, 
         throw rt::ContentError(std::string("catalogo.json: the shop shows at most ") +
                                std::to_string(kColumnas * kFilas) + " items per category");
     // The section's own card, first so that everything of the section is drawn on it.
-    ui_.imagen(sec, "fondo", arriba(1135, 590, 1010, 680), kTarjeta, "panel");
+    ui_.ventana(sec, "fondo", arriba(1135, 590, 1010, 680), kTarjeta).getComponent<rt::Image>()->raycastTarget = true;
     auto& rejilla = sec.addComponent<RejillaTienda>();
     rejilla.primera = {1135.0f - 1.5f * 245.0f, 395.0f};
     rejilla.paso = {245.0f, 205.0f};
@@ -249,6 +260,9 @@ void Constructor::rejilla(rt::SceneObject& sec, Categoria c, const char* clase, 
     for (std::size_t i = 0; i < n; ++i) {
         lista.push_back(static_cast<T*>(&botonItem(sec, c, clase, i, celda(i))));
         rejilla.botones.push_back(&lista.back()->gameObject());
+        // Food 0 keeps its place in the lists but is never offered: the grid leaves it out.
+        if (c == Categoria::Alimentos && cat_.alimentos[i].reservado)
+            lista.back()->gameObject().setActive(false);
     }
     if (equipado) {
         // The worn item's badge, on top of the buttons.
@@ -264,37 +278,38 @@ void Constructor::rejilla(rt::SceneObject& sec, Categoria c, const char* clase, 
 
 void Constructor::tarjetas(rt::SceneObject& panel) {
     // The player's stars and the moons of the selected item's grade.
-    auto& dinero = ui_.panel(panel, "tarjetaDinero", arriba(320, 195, 560, 80), kTarjeta);
+    auto& dinero = tarjeta(panel, "tarjetaDinero", arriba(320, 195, 560, 80));
+    ConstructorUI::vertical(dinero, kColumnaAlto);
     ui_.imagen(dinero, "iconoEstrellaTienda", centro(-235, 0, 56, 56), kEstrella, "estrella").raycastTarget =
         false;
     x_->textoDineroTotal = &ui_.etiqueta(dinero, "textoDineroTienda", centro(-120, 0, 160, 70), "0", 40);
     // Beside the total, an item without a moon price shows icon 0 with the grade-1 count, so icon 0
     // is drawn as a grade-1 moon.
     for (std::size_t g = 0; g < 6; ++g) {
-        auto& l = ui_.imagen(dinero, "UILunasTienda" + std::to_string(g), centro(40, 0, 56, 56),
-                             kLunas[g == 0 ? 1 : g], "luna");
-        l.raycastTarget = false;
+        auto& l = ui_.luna(dinero, "UILunasTienda" + std::to_string(g), centro(40, 0, 56, 56),
+                           g == 0 ? 1 : static_cast<int>(g));
         p_->UILunas[g] = &l.gameObject();
     }
     x_->textoLunasTotal = &ui_.etiqueta(dinero, "textoLunasTienda", centro(150, 0, 160, 70), "0", 40);
 
-    auto& nombre = ui_.panel(panel, "tarjetaNombre", arriba(320, 660, 560, 70), kTarjeta);
+    auto& nombre = tarjeta(panel, "tarjetaNombre", arriba(320, 660, 560, 70));
+    ConstructorUI::vertical(nombre, kColumnaAlto);
     x_->textoNombreItems = &ui_.etiqueta(nombre, "textoNombreItems", ConstructorUI::lleno(), "", 38);
 
     // The selected item's price: stars and moons of its grade, each on its own card, shown only when
     // it applies.
-    auto& precio = ui_.panel(panel, "tarjetaPrecio", arriba(320, 735, 560, 70));
-    auto& p1 = ui_.panel(precio, "precio1", centro(-140, 0, 270, 70), kTarjeta);
+    auto& precio = ui_.panel(panel, "tarjetaPrecio", arriba(320, 745, 560, 70));
+    ConstructorUI::vertical(precio, kColumnaAlto);
+    auto& p1 = tarjeta(precio, "precio1", centro(-140, 0, 270, 70));
     p_->precio1 = &p1;
     p_->estrellaPrecio =
         &ui_.imagen(p1, "estrellaPrecio", centro(-80, 0, 50, 50), kEstrella, "estrella").gameObject();
     x_->textoPrecio1 = &ui_.etiqueta(p1, "textoPrecio1", centro(30, 0, 160, 60), "0", 36);
-    auto& p2 = ui_.panel(precio, "precio2", centro(140, 0, 270, 70), kTarjeta);
+    auto& p2 = tarjeta(precio, "precio2", centro(140, 0, 270, 70));
     p_->precio2 = &p2;
     for (std::size_t g = 0; g < 6; ++g)
         p_->LunasPrecio[g] =
-            &ui_.imagen(p2, "LunasPrecio" + std::to_string(g), centro(-80, 0, 50, 50), kLunas[g], "luna")
-                 .gameObject();
+            &ui_.luna(p2, "LunasPrecio" + std::to_string(g), centro(-80, 0, 54, 54), static_cast<int>(g)).gameObject();
     x_->textoPrecio2 = &ui_.etiqueta(p2, "textoPrecio2", centro(30, 0, 160, 60), "0", 36);
 }
 
@@ -302,7 +317,8 @@ void Constructor::botonAccion(rt::SceneObject& panel) {
     // One control takes the press and the release; the shown face decides what a press does. With
     // no face (the worn skin) nothing is drawn and a press does nothing.
     auto& boton = panel.addChild("ClicComprar");
-    boton.addComponent<rt::RectUI>(arriba(320, 855, 500, 130));
+    boton.addComponent<rt::RectUI>(arriba(320, 865, 500, 130));
+    ConstructorUI::vertical(boton, kColumnaAlto);
     boton.addComponent<rt::Image>().color = {1, 1, 1, 0};
     auto& eventos = boton.addComponent<rt::PressEvents>();
     eventos.onPress.push_back([p = p_] { p->ClicDownComprar(); });
@@ -315,7 +331,17 @@ void Constructor::botonAccion(rt::SceneObject& panel) {
         return f.gameObject();
     };
     auto& comprar = cara("botonComprar", {0.55f, 0.85f, 0.45f, 1});
-    ui_.rotulo(comprar, "ayudaComprar", centro(0, -30, 480, 40), "ayudaComprar", 24);
+    auto& ayuda = ui_.rotulo(comprar, "ayudaComprar", centro(0, -30, 480, 44), "ayudaComprar", 28);
+    auto& falta = ui_.etiqueta(comprar, "faltaComprar", centro(0, -30, 480, 44), "", 28);
+    falta.gameObject().setActive(false);
+    auto& aviso = comprar.addComponent<AvisoCompra>();
+    aviso.cara = comprar.getComponent<rt::Image>();
+    aviso.ayuda = &ayuda.gameObject();
+    aviso.falta = &falta;
+    aviso.tiendaItemsSeleccion = t_;
+    aviso.controladorUITienda = p_;
+    aviso.faltanEstrellas = textos_.at("faltanEstrellas").get<std::vector<std::string>>();
+    aviso.faltanLunas = textos_.at("faltanLunas").get<std::vector<std::string>>();
     p_->botonCompraPresionado =
         &ui_.barra(comprar, "botonCompraPresionado", ConstructorUI::en({0.5f, 0}, {0, 16}, {440, 16}),
                    {1.0f, 0.95f, 0.6f, 1});
@@ -338,13 +364,25 @@ void Constructor::pestanas(rt::SceneObject& panel) {
         {"MenuTiendaBotonSeccionAcc3", &ControladorUITienda::MenuTiendaBotonSeccionAcc3},
         {"MenuTiendaBotonSeccionAlimentos", &ControladorUITienda::MenuTiendaBotonSeccionAlimentos},
     };
-    ui_.panel(panel, "tiraPestanas", arriba(1135, 195, 1010, 100), kTarjeta);
+    ConstructorUI::vertical(tarjeta(panel, "tiraPestanas", arriba(1135, 195, 1010, 100)), kRejillaAlto);
     float x = 730;
+    auto& tabs = panel.addComponent<Pestanas>();
+    rt::SceneObject* secciones[] = {p_->seccionSkins, p_->seccionAcc1, p_->seccionAcc2, p_->seccionAcc3,
+                                    p_->seccionAlimentos};
+    int i = 0;
     for (const auto& p : pestanas) {
         auto op = p.op;
-        ui_.boton(panel, p.nombre, arriba(x, 195, 190, 80), [c = p_, op] { (c->*op)(); });
+        auto& b = ui_.boton(panel, p.nombre, arriba(x, 195, 190, 80), [c = p_, op] { (c->*op)(); });
+        ConstructorUI::vertical(b.gameObject(), kRejillaAlto);
+        tabs.pares.push_back({&b, secciones[i++]});
         x += 200;
     }
+}
+
+rt::SceneObject& Constructor::tarjeta(rt::SceneObject& padre, const char* nombre, const rt::RectUI& r) {
+    auto& o = ui_.panel(padre, nombre, r, kTarjeta);
+    o.getComponent<rt::Image>()->sprite = "panel";
+    return o;
 }
 
 }  // namespace

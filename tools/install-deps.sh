@@ -19,6 +19,10 @@ packages=(
   libcurl4-openssl-dev libhowardhinnant-date-dev libcpp-httplib-dev
   # player-account sign-in (PKCE hashing, the loopback redirect)
   libssl-dev
+  # font lookup; install and package checks (desktop entry, AppStream metadata, strings, .deb)
+  libfontconfig-dev fontconfig desktop-file-utils appstream binutils dpkg-dev
+  # the sanitizer build and the fuzzers (clang, its sanitizer runtimes, symbolized reports)
+  clang libclang-rt-14-dev llvm
 )
 
 missing=()

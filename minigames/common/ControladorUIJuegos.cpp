@@ -40,6 +40,7 @@ void ControladorUIJuegos::update() {
         if (auto* boton = miniJuegos[static_cast<std::size_t>(numMapaJuego)]; boton && uiBotonJuegoSeleccion)
             moverMarcador(*boton);
     mostrar(avisoProximamente, !Disponible());
+    if (botonJugar) botonJugar->interactable = Disponible();
 }
 
 void ControladorUIJuegos::moverMarcador(const rt::SceneObject& boton) {

@@ -31,6 +31,7 @@ class ControladorUIJuegos : public rt::ComponentOf<ControladorUIJuegos> {
     std::vector<rt::SceneObject*> previewJuegos;     // by map number; 0 unused
     // Shown while the chosen minigame cannot be played yet.
     rt::SceneObject* avisoProximamente = nullptr;
+    rt::Button* botonJugar = nullptr;  // usable only for a minigame that is there
 
     ControladorChZibu* controladorChZibu = nullptr;
     ControladorSonidoPrincipal* controladorSonidoPrincipal = nullptr;

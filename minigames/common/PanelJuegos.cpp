@@ -51,7 +51,9 @@ void construirPanelJuegos(rt::Scene& escena) {
     const vec2 centro{0.5f, 0.5f};
 
     // The buttons down the left, the marker framing the chosen one behind them.
+    // Tall windows: the preview on top, the records under it, the list below, the way in last.
     auto& lista = ui.panel(*juegos, "listaJuegos", UI::en(centro, {-430, -10}, {620, 680}));
+    UI::vertical(lista, UI::en(centro, {0, -390}, {620, 680}));
     auto& marcador =
         ui.imagen(lista, "uiBotonJuegoSeleccion", UI::en(centro, {0, 240}, {600, 150}), kMarcador, "boton");
     marcador.raycastTarget = false;
@@ -71,6 +73,7 @@ void construirPanelJuegos(rt::Scene& escena) {
 
     // The previews on the right; until the first choice the scene shows the first one.
     auto& vista = ui.panel(*juegos, "previews", UI::en(centro, {350, 60}, {760, 520}));
+    UI::vertical(vista, UI::en(centro, {0, 450}, {900, 560}));
     for (int n = 1; n <= kMinijuegos; ++n) {
         const Contenido preview = ajustes.parte("juego" + std::to_string(n)).parte("preview");
         auto& p = ui.panel(vista, "previewJuegos" + std::to_string(n), UI::lleno(),
@@ -88,25 +91,37 @@ void construirPanelJuegos(rt::Scene& escena) {
             ui.imagen(p, "dibujo", UI::en({0.5f, 1.0f}, {-180, -150}, {220, 220}),
                       vec4{1.0f, 0.95f, 0.6f, 1.0f}, n == 1 ? "estrella" : "circulo")
                 .raycastTarget = false;
-        ui.rotulo(p, "texto", UI::en({0.5f, 0.0f}, {0, 130}, {700, 200}), "previewJuego" + std::to_string(n),
-                  38, vec4{1, 1, 1, 1});
+        // The caption on its own card, readable on any preview's colours.
+        auto& tarjeta = ui.panel(p, "tarjetaTexto", UI::en({0.5f, 0.0f}, {0, 80}, {-40, 130}), UI::kPanel);
+        auto* rr = tarjeta.getComponent<rt::RectUI>();
+        rr->anchorMin = {0.0f, 0.0f};
+        rr->anchorMax = {1.0f, 0.0f};
+        tarjeta.getComponent<rt::Image>()->sprite = "panel";
+        tarjeta.getComponent<rt::Image>()->raycastTarget = false;
+        ui.rotulo(tarjeta, "texto", UI::en({0.5f, 0.5f}, {0, 0}, {-40, 120}), "previewJuego" + std::to_string(n), 36);
+        tarjeta.child("texto")->getComponent<rt::RectUI>()->anchorMin = {0.0f, 0.5f};
+        tarjeta.child("texto")->getComponent<rt::RectUI>()->anchorMax = {1.0f, 0.5f};
         c.previewJuegos[static_cast<std::size_t>(n)] = &p;
         if (n > 1) p.setActive(false);
     }
     // A badge over the preview while the chosen minigame is still to come.
     auto& aviso = ui.imagen(*juegos, "avisoProximamente", UI::en(centro, {530, 250}, {360, 90}),
                             vec4{1.0f, 0.55f, 0.7f, 1.0f}, "boton");
+    UI::vertical(aviso.gameObject(), UI::en(centro, {250, 660}, {360, 90}));
     aviso.raycastTarget = false;
-    ui.rotulo(aviso.gameObject(), "textoProximamente", UI::lleno(), "avisoProximamente", 44,
-              vec4{1, 1, 1, 1});
+    ui.rotulo(aviso.gameObject(), "textoProximamente", UI::lleno(), "avisoProximamente", 44);
     c.avisoProximamente = &aviso.gameObject();
     aviso.gameObject().setActive(false);
 
     // The chosen minigame's records and the way in.
-    ui.rotulo(*juegos, "etiquetaRecord", UI::en(centro, {130, -260}, {260, 80}), "etiquetaRecord", 44);
+    UI::vertical(ui.rotulo(*juegos, "etiquetaRecord", UI::en(centro, {130, -260}, {260, 80}), "etiquetaRecord", 44)
+                     .gameObject(),
+                 UI::en(centro, {-280, 80}, {260, 80}));
     c.highscoreMapaJuego =
         &ui.etiqueta(*juegos, "highscoreMapaJuego", UI::en(centro, {330, -260}, {220, 90}), "0000", 60);
+    UI::vertical(c.highscoreMapaJuego->gameObject(), UI::en(centro, {-40, 80}, {220, 90}));
     auto& marcas = ui.panel(*juegos, "ziridezodObjetos0", UI::en(centro, {600, -260}, {300, 90}));
+    UI::vertical(marcas, UI::en(centro, {270, 80}, {300, 90}));
     c.ziridezodObjetos = {&marcas};
     for (int i = 1; i <= 3; ++i) {
         const float x = -95.0f + static_cast<float>(i - 1) * 95.0f;
@@ -115,9 +130,10 @@ void construirPanelJuegos(rt::Scene& escena) {
                             kZibucito, "circulo");
         c.ziridezodObjetos.push_back(&m.gameObject());
     }
-    ui.boton(
+    c.botonJugar = &ui.boton(
         *juegos, "SeleccionEscenaJuego", UI::en(centro, {350, -370}, {480, 120}),
         [&c] { c.SeleccionEscenaJuego(); }, "", vec4{0.49f, 0.85f, 0.47f, 1.0f});
+    UI::vertical(c.botonJugar->gameObject(), UI::en(centro, {0, -800}, {480, 120}));
 }
 
 }  // namespace zibu

@@ -25,6 +25,7 @@ struct SynthDef {
 
 // Makes every sound of the game from a short recipe, the same samples for the same recipe and length:
 //   blip:<hz>           a soft tone             thump:soft, thump:hard  a knock
+//   ui:menu, ui:close, ui:tab, ui:item  the interface's controls, one sound per family
 //   arpeggio:up         four rising notes       arpeggio:major          a bright chord, rolled
 //   rise:<octaves>      a rising "charging" sweep over the clip
 //   buzz:low            a gentle "no" buzz      chime:up, chime:down    two bell notes
@@ -35,8 +36,8 @@ struct SynthDef {
 //   pop:balloon         a balloon popping       pop:burst               a bubble bursting in droplets
 //   motor               a motor's humming loop  boost                   a sweep up in a rush of air
 //   powerdown           a hum sinking to rest   boom                    a blast with a long rumble
-//   tune:home           a cheerful loop of melody, chords, bass and soft drums, the clip's length,
-//                       which joins end to start without a seam; tune:juego1 to tune:juego4 are the
+//   tune:home           a cheerful loop of verse, chorus and bridge over bass and drums, the clip's
+//                       length, which joins end to start without a seam; tune:juego1 to tune:juego4 are the
 //                       minigames' versions of it (the second with twinkling bells over it, the third
 //                       with rising bubbles, the fourth with falling radio beeps)
 // An unknown recipe makes a soft default blip.

@@ -15,7 +15,14 @@ struct DesktopEvent {
         FingerDown,   // finger, x, y
         FingerMove,
         FingerUp,
-        Key  // key pressed: keyName ("Escape", "F12", "Space", "A"...), repeat
+        Key,          // a key or pad button went down or up: keyName ("Escape", "F12", "Space", "A"...;
+                      // pad buttons "PadA", "PadB", "PadX", "PadY", "PadStart", "PadBack", "PadUp",
+                      // "PadDown", "PadLeft", "PadRight", the left stick as the cross), down, repeat,
+                      // alt and shift held
+        FocusGained,  // the window has the keyboard again
+        FocusLost,
+        Hidden,  // minimised or hidden
+        Shown    // restored or shown again
     };
     Kind kind = Kind::Quit;
     float x = 0.0f, y = 0.0f;
@@ -26,6 +33,7 @@ struct DesktopEvent {
     int width = 0, height = 0;
     std::string keyName;
     bool repeat = false;
+    bool alt = false, shift = false;
 };
 
 }  // namespace zibu::rt

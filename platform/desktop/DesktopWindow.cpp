@@ -11,6 +11,25 @@ namespace {
 
 constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
 
+// Stick travel past which it counts as the cross held that way, and back under which it lets go.
+constexpr int kStickOn = 16000, kStickOff = 9000;
+
+const char* padButtonName(Uint8 b) {
+    switch (b) {
+        case SDL_CONTROLLER_BUTTON_A: return "PadA";
+        case SDL_CONTROLLER_BUTTON_B: return "PadB";
+        case SDL_CONTROLLER_BUTTON_X: return "PadX";
+        case SDL_CONTROLLER_BUTTON_Y: return "PadY";
+        case SDL_CONTROLLER_BUTTON_START: return "PadStart";
+        case SDL_CONTROLLER_BUTTON_BACK: return "PadBack";
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return "PadUp";
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return "PadDown";
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return "PadLeft";
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return "PadRight";
+        default: return nullptr;
+    }
+}
+
 int buttonIndex(Uint8 sdlButton) {
     switch (sdlButton) {
         case SDL_BUTTON_LEFT:
@@ -59,6 +78,9 @@ bool DesktopWindow::open(const DesktopWindowDef& def, std::string& error) {
         return false;
     }
     sdlStarted_ = true;
+    // Pads are a bonus: without them the keyboard, mouse and touch still play.
+    padsStarted_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!padsStarted_) log_.info(std::string("Window: no game controllers (") + SDL_GetError() + ")");
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -122,6 +144,14 @@ void DesktopWindow::close() {
         if (screenSaverWasOn_) SDL_EnableScreenSaver();
     }
     fingers_.clear();
+    hidden_ = unfocused_ = false;
+    for (auto& [id, pad] : pads_) SDL_GameControllerClose(static_cast<SDL_GameController*>(pad));
+    pads_.clear();
+    sticks_.clear();
+    if (padsStarted_) {
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+        padsStarted_ = false;
+    }
     if (sdlStarted_) {
         SDL_QuitSubSystem(kSubsystems);
         sdlStarted_ = false;
@@ -172,6 +202,71 @@ std::vector<DesktopEvent> DesktopWindow::pollEvents() {
     return out;
 }
 
+std::vector<DesktopEvent> DesktopWindow::waitEvents(int timeoutMs) {
+    std::vector<DesktopEvent> out;
+    if (!window_) return out;
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, std::max(timeoutMs, 0)) != 0) translate(e, out);
+    while (SDL_PollEvent(&e)) translate(e, out);
+    return out;
+}
+
+bool DesktopWindow::setFullscreen(bool on, std::string* error) {
+    if (!window_) return false;
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        if (error) *error = SDL_GetError();
+        return false;
+    }
+    return true;
+}
+
+bool DesktopWindow::fullscreen() const {
+    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void DesktopWindow::setIcon(const PixelImage& image) {
+    if (!window_ || image.empty()) return;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint8_t*>(image.rgba.data()), image.width, image.height, 32, image.width * 4,
+        SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return;
+    SDL_SetWindowIcon(window_, surface);
+    SDL_FreeSurface(surface);
+}
+
+void DesktopWindow::setScreenSaverAllowed(bool allowed) {
+    if (!window_) return;
+    if (allowed && screenSaverWasOn_)
+        SDL_EnableScreenSaver();
+    else if (!allowed)
+        SDL_DisableScreenSaver();
+}
+
+std::uint32_t DesktopWindow::windowId() const {
+    return window_ ? SDL_GetWindowID(window_) : 0;
+}
+
+void DesktopWindow::stickMoved(std::int32_t pad, int axis, int value, std::vector<DesktopEvent>& out) {
+    int& was = sticks_[{pad, axis}];
+    const int now = value > kStickOn ? 1 : value < -kStickOn ? -1 : std::abs(value) < kStickOff ? 0 : was;
+    if (now == was) return;
+    const bool horizontal = axis == SDL_CONTROLLER_AXIS_LEFTX;
+    auto name = [&](int dir) { return horizontal ? (dir < 0 ? "PadLeft" : "PadRight") : (dir < 0 ? "PadUp" : "PadDown"); };
+    DesktopEvent d;
+    d.kind = DesktopEvent::Kind::Key;
+    if (was != 0) {
+        d.keyName = name(was);
+        d.down = false;
+        out.push_back(d);
+    }
+    if (now != 0) {
+        d.keyName = name(now);
+        d.down = true;
+        out.push_back(d);
+    }
+    was = now;
+}
+
 void DesktopWindow::translate(const SDL_Event& e, std::vector<DesktopEvent>& out) {
     DesktopEvent d;
     switch (e.type) {
@@ -179,13 +274,74 @@ void DesktopWindow::translate(const SDL_Event& e, std::vector<DesktopEvent>& out
             d.kind = DesktopEvent::Kind::Quit;
             break;
         case SDL_WINDOWEVENT: {
-            if (e.window.event != SDL_WINDOWEVENT_SIZE_CHANGED) return;
-            d.kind = DesktopEvent::Kind::Resize;
-            const glm::ivec2 px = drawableSize();
-            d.width = px.x;
-            d.height = px.y;
+            using K = DesktopEvent::Kind;
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_SIZE_CHANGED: {
+                    d.kind = K::Resize;
+                    const glm::ivec2 px = drawableSize();
+                    d.width = px.x;
+                    d.height = px.y;
+                    break;
+                }
+                // Changes only: a new window is taken as shown and focused, whatever it says first.
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                case SDL_WINDOWEVENT_FOCUS_LOST: {
+                    const bool lost = e.window.event == SDL_WINDOWEVENT_FOCUS_LOST;
+                    if (lost == unfocused_) return;
+                    unfocused_ = lost;
+                    d.kind = lost ? K::FocusLost : K::FocusGained;
+                    break;
+                }
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN: {
+                    const bool hidden = e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN;
+                    if (hidden == hidden_) return;
+                    hidden_ = hidden;
+                    d.kind = hidden ? K::Hidden : K::Shown;
+                    break;
+                }
+                default: return;
+            }
             break;
         }
+        case SDL_CONTROLLERDEVICEADDED: {
+            if (!padsStarted_) return;
+            if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
+                const auto id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+                if (!pads_.emplace(id, pad).second) {
+                    SDL_GameControllerClose(pad);
+                } else {
+                    const char* n = SDL_GameControllerName(pad);
+                    log_.info(std::string("Game controller: ") + (n ? n : "unnamed"));
+                }
+            }
+            return;
+        }
+        case SDL_CONTROLLERDEVICEREMOVED: {
+            auto it = pads_.find(e.cdevice.which);
+            if (it == pads_.end()) return;
+            SDL_GameControllerClose(static_cast<SDL_GameController*>(it->second));
+            pads_.erase(it);
+            // Whatever it held is let go.
+            for (int axis : {SDL_CONTROLLER_AXIS_LEFTX, SDL_CONTROLLER_AXIS_LEFTY})
+                stickMoved(e.cdevice.which, axis, 0, out);
+            return;
+        }
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            const char* name = padButtonName(e.cbutton.button);
+            if (!name) return;
+            d.kind = DesktopEvent::Kind::Key;
+            d.keyName = name;
+            d.down = e.type == SDL_CONTROLLERBUTTONDOWN;
+            break;
+        }
+        case SDL_CONTROLLERAXISMOTION:
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX || e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
+                stickMoved(e.caxis.which, e.caxis.axis, e.caxis.value, out);
+            return;
         case SDL_MOUSEMOTION: {
             d.kind = DesktopEvent::Kind::MouseMove;
             const glm::vec2 p = toPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
@@ -220,9 +376,13 @@ void DesktopWindow::translate(const SDL_Event& e, std::vector<DesktopEvent>& out
             break;
         }
         case SDL_KEYDOWN:
+        case SDL_KEYUP:
             d.kind = DesktopEvent::Kind::Key;
             d.keyName = SDL_GetKeyName(e.key.keysym.sym);
+            d.down = e.type == SDL_KEYDOWN;
             d.repeat = e.key.repeat != 0;
+            d.alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+            d.shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
             break;
         default:
             return;

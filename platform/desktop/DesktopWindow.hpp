@@ -27,7 +27,7 @@ struct DesktopWindowDef {
 
 // The desktop window: SDL2 with an OpenGL 3.3 core context drawn by the GL renderer. Also works
 // under SDL_VIDEODRIVER=offscreen (Mesa's software renderer), for screenshots without a display.
-// While it is open the screen saver is kept off.
+// Game controllers are opened as they are plugged in; their buttons come as key events.
 class DesktopWindow {
   public:
     explicit DesktopWindow(Log& log);
@@ -42,6 +42,18 @@ class DesktopWindow {
     bool isOpen() const { return window_ != nullptr; }
 
     std::vector<DesktopEvent> pollEvents();
+    // Waits up to timeoutMs for the next event (the game in the background draws nothing), then
+    // polls everything there is.
+    std::vector<DesktopEvent> waitEvents(int timeoutMs);
+
+    // Full screen at the desktop's resolution, or back to a window.
+    bool setFullscreen(bool on, std::string* error = nullptr);
+    bool fullscreen() const;
+    // The picture the desktop shows for the window (its icon).
+    void setIcon(const PixelImage& image);
+    // The screen saver may come (the window is in the background) or is held off.
+    void setScreenSaverAllowed(bool allowed);
+    std::uint32_t windowId() const;
     // The size in pixels frames are drawn at; the engine's screen should be set to it.
     glm::ivec2 drawableSize() const;
 
@@ -62,6 +74,7 @@ class DesktopWindow {
     void translate(const SDL_Event& e, std::vector<DesktopEvent>& out);
     glm::vec2 toPixels(float windowX, float windowY) const;
     int fingerSlot(std::int64_t touch, std::int64_t finger, bool claim);
+    void stickMoved(std::int32_t pad, int axis, int value, std::vector<DesktopEvent>& out);
 
     Log& log_;
     SDL_Window* window_ = nullptr;
@@ -70,6 +83,10 @@ class DesktopWindow {
     bool screenSaverWasOn_ = false;
     bool sdlStarted_ = false;
     std::map<std::pair<std::int64_t, std::int64_t>, int> fingers_;  // (touch device, finger) -> id
+    bool padsStarted_ = false;
+    bool hidden_ = false, unfocused_ = false;
+    std::map<std::int32_t, void*> pads_;             // joystick instance -> SDL_GameController
+    std::map<std::pair<std::int32_t, int>, int> sticks_;  // (pad, axis) -> -1, 0, 1 as a cross direction
 };
 
 }  // namespace zibu::rt

@@ -20,6 +20,27 @@ const char* touchPhaseName(TouchPhase phase) {
     return "?";
 }
 
+namespace {
+constexpr const char* kKeyNames[kKeyCount] = {
+    "Escape", "Enter", "Space", "Tab", "Up", "Down", "Left", "Right", "Shift", "Alt", "M", "F11",
+    "PadA", "PadB", "PadX", "PadY", "PadStart", "PadBack", "PadUp", "PadDown", "PadLeft", "PadRight",
+};
+}  // namespace
+
+const char* keyName(Key key) {
+    const auto i = static_cast<std::size_t>(key);
+    return i < std::size(kKeyNames) ? kKeyNames[i] : "?";
+}
+
+bool keyFromName(std::string_view name, Key& key) {
+    for (int i = 0; i < kKeyCount; ++i)
+        if (name == kKeyNames[i]) {
+            key = static_cast<Key>(i);
+            return true;
+        }
+    return false;
+}
+
 Input::Input(Engine& engine) : engine_(engine) {
     engine_.onPhase(FramePhase::Input, [this] { beginFrame(); });
 }
@@ -61,6 +82,22 @@ void Input::pushTouch(int fingerId, float x, float y, TouchPhase phase) {
     }
 }
 
+void Input::pushKey(Key key, bool down) {
+    Event e{Event::Kind::Key};
+    e.id = static_cast<int>(key);
+    e.down = down;
+    queue_.push_back(e);
+}
+
+void Input::releaseAllKeys() {
+    // Only what will be held once the queue is played, so nothing is released twice.
+    std::array<bool, kKeyCount> held = keyHeld_;
+    for (const Event& e : queue_)
+        if (e.kind == Event::Kind::Key) held[static_cast<std::size_t>(e.id)] = e.down;
+    for (int i = 0; i < kKeyCount; ++i)
+        if (held[static_cast<std::size_t>(i)]) pushKey(static_cast<Key>(i), false);
+}
+
 float Input::axis(std::string_view name) {
     if (name == "Mouse X") return pointerDelta().x * kMouseAxisPerPixel;
     if (name == "Mouse Y") return pointerDelta().y * kMouseAxisPerPixel;
@@ -75,6 +112,8 @@ void Input::beginFrame() {
     previousPosition_ = position_;
     pressed_ = {};
     released_ = {};
+    keyPressed_ = {};
+    keyReleased_ = {};
     std::erase_if(real_, [](const Touch& t) {
         return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled;
     });
@@ -84,6 +123,7 @@ void Input::beginFrame() {
     }
 
     std::array<bool, kPointerButtonCount> changedButtons{};
+    std::array<bool, kKeyCount> changedKeys{};
     std::vector<int> changedFingers;
     while (!queue_.empty()) {
         const Event& e = queue_.front();
@@ -97,6 +137,9 @@ void Input::beginFrame() {
                 break;
             case Event::Kind::Touch:
                 applied = applyTouch(e, changedFingers);
+                break;
+            case Event::Kind::Key:
+                applied = applyKey(e, changedKeys);
                 break;
         }
         if (!applied) break;  // this and everything after it wait for the next frame
@@ -113,6 +156,17 @@ bool Input::applyButton(const Event& e, std::array<bool, kPointerButtonCount>& c
     changed[b] = true;
     held_[b] = e.down;
     (e.down ? pressed_ : released_)[b] = true;
+    return true;
+}
+
+bool Input::applyKey(const Event& e, std::array<bool, kKeyCount>& changed) {
+    if (e.id < 0 || e.id >= kKeyCount) return true;
+    const auto k = static_cast<std::size_t>(e.id);
+    if (keyHeld_[k] == e.down) return true;  // a key's auto-repeat changes nothing
+    if (changed[k]) return false;
+    changed[k] = true;
+    keyHeld_[k] = e.down;
+    (e.down ? keyPressed_ : keyReleased_)[k] = true;
     return true;
 }
 

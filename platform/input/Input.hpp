@@ -14,6 +14,17 @@ enum class PointerButton { Primary = 0, Secondary = 1, Middle = 2 };
 inline constexpr int kPointerButtonCount = 3;
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Cancelled };
+
+// Keys and game-controller buttons the game answers to. Pad buttons are by position, as SDL's
+// game-controller layer names them: A the bottom face button, B the right one.
+enum class Key {
+    Escape, Enter, Space, Tab, Up, Down, Left, Right, Shift, Alt, M, F11,
+    PadA, PadB, PadX, PadY, PadStart, PadBack, PadUp, PadDown, PadLeft, PadRight,
+};
+inline constexpr int kKeyCount = static_cast<int>(Key::PadRight) + 1;
+// "Escape", "Enter", ..., "PadA", ...; keyFromName gives false for any other name.
+const char* keyName(Key key);
+bool keyFromName(std::string_view name, Key& key);
 const char* touchPhaseName(TouchPhase phase);
 
 struct Touch {
@@ -48,6 +59,7 @@ class Input : public Subsystem {
     void pushPointerMove(float x, float y);
     void pushPointerButton(PointerButton button, bool down);  // where the last move left the pointer
     void pushTouch(int fingerId, float x, float y, TouchPhase phase);
+    void pushKey(Key key, bool down);
     bool hasQueuedEvents() const { return !queue_.empty(); }
 
     // This frame's state.
@@ -56,6 +68,14 @@ class Input : public Subsystem {
     bool buttonPressed(PointerButton b = PointerButton::Primary) const { return at(pressed_, b); }
     bool buttonHeld(PointerButton b = PointerButton::Primary) const { return at(held_, b); }
     bool buttonReleased(PointerButton b = PointerButton::Primary) const { return at(released_, b); }
+    // Keys and pad buttons, with the same frame rules as the pointer's buttons.
+    bool keyPressed(Key k) const { return keyPressed_[index(k)]; }
+    bool keyHeld(Key k) const { return keyHeld_[index(k)]; }
+    bool keyReleased(Key k) const { return keyReleased_[index(k)]; }
+    // Every key and button let go at once (the window lost the keyboard, say): each held one shows
+    // released in the next frame.
+    void releaseAllKeys();
+
     // "Mouse X" or "Mouse Y"; any other name is an error, logged once, and reads 0.
     float axis(std::string_view name);
 
@@ -74,7 +94,7 @@ class Input : public Subsystem {
 
   private:
     struct Event {
-        enum class Kind { Move, Button, Touch } kind;
+        enum class Kind { Move, Button, Touch, Key } kind;
         float x = 0.0f, y = 0.0f;
         int id = 0;  // button or finger
         bool down = false;
@@ -83,7 +103,9 @@ class Input : public Subsystem {
     static bool at(const std::array<bool, kPointerButtonCount>& a, PointerButton b) {
         return a[static_cast<std::size_t>(b)];
     }
+    static std::size_t index(Key k) { return static_cast<std::size_t>(k); }
     void beginFrame();
+    bool applyKey(const Event& e, std::array<bool, kKeyCount>& changed);
     bool applyButton(const Event& e, std::array<bool, kPointerButtonCount>& changed);
     bool applyTouch(const Event& e, std::vector<int>& changedFingers);
     void emulateTouch();
@@ -92,6 +114,7 @@ class Input : public Subsystem {
     std::deque<Event> queue_;
     glm::vec2 position_{0.0f}, previousPosition_{0.0f};
     std::array<bool, kPointerButtonCount> pressed_{}, held_{}, released_{};
+    std::array<bool, kKeyCount> keyPressed_{}, keyHeld_{}, keyReleased_{};
     std::vector<Touch> real_;     // real touches of this frame, in the order they began
     std::vector<Touch> touches_;  // real ones, or the emulated one
     bool emulation_ = true;

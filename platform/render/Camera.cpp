@@ -12,6 +12,24 @@
 
 namespace zibu::rt {
 
+namespace {
+
+// The last main camera found: many components ask every frame. While no object or component came or
+// went, no tag changed and no camera was switched on or made main, it stays the answer as long as it
+// is still a main camera.
+struct MainCameraCache : Subsystem {
+    // A new scene may take the old one's address: forget the camera with it.
+    explicit MainCameraCache(Engine& e) {
+        e.onPhase(FramePhase::SceneChanged, [this] { camera = nullptr; });
+    }
+    const Scene* scene = nullptr;
+    std::uint64_t version = 0, survivorsVersion = 0;
+    std::uint64_t changes = 0, changesSeen = 0;  // of cameras switched on or made main
+    Camera* camera = nullptr;
+};
+
+}  // namespace
+
 Camera::Camera(const CameraDef& def) : def_(def) {
     check(def_);
 }
@@ -40,12 +58,41 @@ void Camera::setClipPlanes(float nearClip, float farClip) {
     def_ = d;
 }
 
+void Camera::onEnable() {
+    ++engine().subsystem<MainCameraCache>().changes;
+}
+
+void Camera::setMain(bool on) {
+    def_.isMain = on;
+    // One not yet awake is counted when it is switched on.
+    if (awoken()) ++engine().subsystem<MainCameraCache>().changes;
+}
+
 bool Camera::isMain() const {
     return def_.isMain || gameObject().tag() == kMainCameraTag;
 }
 
+
 Camera* Camera::main(const Scene& scene) {
-    auto search = [](const Scene& s) {
+    Engine& engine = scene.engine();
+    auto& cache = engine.subsystem<MainCameraCache>();
+    const Scene& survivorsScene = engine.persistentScene();
+    Camera* c = cache.camera;
+    if (c && cache.scene == &scene && cache.changesSeen == cache.changes &&
+        cache.version == scene.structureVersion() && cache.survivorsVersion == survivorsScene.structureVersion() &&
+        c->enabled() && c->isMain() && c->gameObject().activeInHierarchy() && !c->gameObject().destroyed())
+        return c;
+    Camera* found = search(scene);
+    cache.scene = &scene;
+    cache.changesSeen = cache.changes;
+    cache.version = scene.structureVersion();
+    cache.survivorsVersion = survivorsScene.structureVersion();
+    cache.camera = found;
+    return found;
+}
+
+Camera* Camera::search(const Scene& scene) {
+    auto walk = [](const Scene& s) {
         Camera* found = nullptr;
         s.forEachObject([&](SceneObject& o) {
             if (found || o.destroyed() || !o.activeInHierarchy()) return;
@@ -57,9 +104,9 @@ Camera* Camera::main(const Scene& scene) {
         });
         return found;
     };
-    if (Camera* c = search(scene)) return c;
+    if (Camera* c = walk(scene)) return c;
     const Scene& survivors = scene.engine().persistentScene();
-    return &survivors == &scene ? nullptr : search(survivors);
+    return &survivors == &scene ? nullptr : walk(survivors);
 }
 
 float Camera::aspect() const {

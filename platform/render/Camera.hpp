@@ -34,7 +34,8 @@ class Camera : public ComponentOf<Camera> {
     bool isMain() const;
     void setFieldOfView(float degrees);
     void setClipPlanes(float nearClip, float farClip);
-    void setMain(bool on) { def_.isMain = on; }
+    void setMain(bool on);
+    void onEnable() override;
 
     float aspect() const;
     glm::mat4 viewMatrix() const;
@@ -49,6 +50,7 @@ class Camera : public ComponentOf<Camera> {
     glm::vec3 screenToWorldPoint(float x, float y, float depth) const;
 
   private:
+    static Camera* search(const Scene& scene);
     static void check(const CameraDef& def);
     // The view-space direction under a screen point, at depth 1.
     glm::vec3 viewDirection(float x, float y) const;

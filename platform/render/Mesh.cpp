@@ -392,6 +392,65 @@ MeshData makeMesh(const MeshDesc& d) {
     return m;
 }
 
+namespace {
+
+bool isLathe(MeshShape s) {
+    return s != MeshShape::Box && s != MeshShape::RoundedBox && s != MeshShape::Plane;
+}
+
+// The segment counts (steps, for rounded boxes) of each level, finest first, without repeats.
+std::vector<int> levelCounts(const MeshDesc& d) {
+    std::vector<int> out;
+    if (!isLathe(d.shape) && d.shape != MeshShape::RoundedBox) return {d.segments};
+    const int least = isLathe(d.shape) ? 6 : 1;
+    for (float f : {1.0f, 4.0f / 3.0f, 2.0f, 3.0f, 4.0f, 6.0f, 8.0f}) {
+        const int n = std::max(std::min(least, d.segments), static_cast<int>(std::lround(d.segments / f)));
+        if (out.empty() || n < out.back()) out.push_back(n);
+    }
+    return out;
+}
+
+// How far, in pixels, a chord may cut inside the true outline.
+constexpr float kOutlineError = 0.3f;
+
+}  // namespace
+
+int detailLevels(const MeshDesc& d) {
+    return static_cast<int>(levelCounts(d).size());
+}
+
+MeshDesc atDetail(const MeshDesc& d, int level) {
+    const auto counts = levelCounts(d);
+    if (level <= 0 || counts.size() < 2) return d;
+    MeshDesc out = d;
+    out.segments = counts[static_cast<std::size_t>(std::min<int>(level, static_cast<int>(counts.size()) - 1))];
+    if (isLathe(d.shape)) {
+        // Rings thin out with the segments, keeping the facets' proportions; capsules need two per cap.
+        const int rings = static_cast<int>(std::lround(static_cast<float>(d.rings) * static_cast<float>(out.segments) /
+                                                       static_cast<float>(d.segments)));
+        out.rings = std::min(d.rings, std::max(4, rings));
+    }
+    return out;
+}
+
+int detailForScreen(const MeshDesc& d, float pixelsPerUnit) {
+    const auto counts = levelCounts(d);
+    if (counts.size() < 2 || !(pixelsPerUnit > 0.0f) || !std::isfinite(pixelsPerUnit)) return 0;
+    // A chord over an angle a of a circle of radius r cuts r (1 - cos(a / 2)) ~ r a^2 / 8 inside it.
+    float needed = 0.0f;
+    if (isLathe(d.shape)) {
+        const float r = 0.5f * std::max(d.size.x, d.size.z) * pixelsPerUnit;
+        needed = kPi * std::sqrt(r / (2.0f * kOutlineError));  // segments round the whole circle
+    } else {
+        const float r = d.radius * pixelsPerUnit;
+        needed = 0.25f * kPi * std::sqrt(r / (2.0f * kOutlineError));  // steps round a quarter
+    }
+    int level = 0;
+    for (std::size_t i = 1; i < counts.size(); ++i)
+        if (static_cast<float>(counts[i]) >= needed) level = static_cast<int>(i);
+    return level;
+}
+
 std::shared_ptr<const MeshData> MeshLibrary::get(const MeshDesc& desc) {
     const std::string k = desc.key();
     auto it = meshes_.find(k);

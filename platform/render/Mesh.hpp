@@ -65,6 +65,15 @@ struct MeshData {
 // Builds the mesh of a description (checked first).
 MeshData makeMesh(const MeshDesc& desc);
 
+// Coarser versions of a description, for what is small on screen. Level 0 is the description itself;
+// each level after it has fewer segments and rings (fewer steps round a rounded box's edges). Shapes
+// with nothing to thin out have level 0 alone.
+int detailLevels(const MeshDesc& desc);
+MeshDesc atDetail(const MeshDesc& desc, int level);
+// The coarsest level whose outline stays within about a third of a pixel of the full mesh's, drawn
+// at that many screen pixels per unit of the mesh's own size.
+int detailForScreen(const MeshDesc& desc, float pixelsPerUnit);
+
 // The engine's meshes, made once per description and shared by every renderer that uses it.
 class MeshLibrary : public Subsystem {
   public:

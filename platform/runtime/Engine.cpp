@@ -1,5 +1,7 @@
 #include "platform/runtime/Engine.hpp"
 
+#include "platform/services/Files.hpp"
+
 namespace zibu::rt {
 
 Engine::Engine(EngineConfig config, Log& log)
@@ -9,6 +11,9 @@ Engine::Engine(EngineConfig config, Log& log)
       settings_(config_.dataFolder / "settings.json", log) {
     persistent_ = std::make_unique<Scene>(*this, "DontDestroyOnLoad");
     persistent_->activateAll();
+    // Saves cut short by a crash or a kill leave their temporaries behind.
+    if (const auto n = removeLeftoverTemporaries(config_.dataFolder))
+        log_.info("Archivos: " + std::to_string(n) + " temporales de guardados interrumpidos borrados");
 }
 
 Engine::~Engine() {
@@ -17,7 +22,7 @@ Engine::~Engine() {
     active_.reset();
     asyncScene_.reset();
     persistent_.reset();
-    settings_.flush();
+    settings_.flushNow();
     hooks_.clear();
     // Subsystems go last, in reverse order of creation, after every component that used them.
     while (!subsystems_.empty()) subsystems_.pop_back();

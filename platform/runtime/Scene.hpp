@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -64,6 +65,10 @@ class Scene {
     void flushDestroyed();
     void teardown();  // disable + destroy hooks of everything, end of scene
 
+    // Changes whenever objects or components are added, destroyed or moved between scenes, or a tag
+    // changes: what keeps pointers found by a search can tell when they may have gone.
+    std::uint64_t structureVersion() const { return structureVersion_; }
+
     // Survivors: the engine's persistent scene is searched after this one.
     void setFallback(Scene* next) { next_ = next; }
     // Moves a root object (with its subtree) into another scene, keeping it alive.
@@ -83,7 +88,11 @@ class Scene {
     std::vector<std::unique_ptr<SceneObject>> roots_;
     // Every component in scene order, rebuilt after the objects or their components change.
     const std::vector<Component*>& allComponents(unsigned hook = 0);
-    void structureChanged() { componentsDirty_ = true; }
+    void structureChanged() {
+        componentsDirty_ = true;
+        ++structureVersion_;
+    }
+    std::uint64_t structureVersion_ = 0;
     std::vector<Component*> components_;
     std::vector<Component*> updaters_, fixedUpdaters_;  // those with an update / fixedUpdate hook
     bool componentsDirty_ = true;

@@ -225,4 +225,10 @@ void SceneObject::setSceneRecursive(Scene& s) {
     for (auto& ch : children_) ch->setSceneRecursive(s);
 }
 
+void SceneObject::setTag(std::string t) {
+    tag_ = std::move(t);
+    // Searches by tag (the main camera's) may have found something else before.
+    ++scene_->structureVersion_;
+}
+
 }  // namespace zibu::rt

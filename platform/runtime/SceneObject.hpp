@@ -36,7 +36,7 @@ class SceneObject {
     const std::string& name() const { return name_; }
     void setName(std::string n) { name_ = std::move(n); }
     const std::string& tag() const { return tag_; }
-    void setTag(std::string t) { tag_ = std::move(t); }
+    void setTag(std::string t);
 
     bool activeSelf() const { return active_; }
     // Kept up to date by every change of an active flag or a parent, so that it costs no walk.

@@ -1,6 +1,7 @@
 #include "platform/services/Files.hpp"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -32,6 +33,8 @@ std::optional<std::string> writeFileAtomic(const std::filesystem::path& path,
 
     const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return errnoText(("cannot create " + tmp.string()).c_str());
+    // Held while the temporary is written, so that the clean-up at start never takes a live one.
+    ::flock(fd, LOCK_EX);
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -107,11 +110,36 @@ FileRead readFileLimited(const std::filesystem::path& path, std::size_t maxBytes
     return out;
 }
 
+bool isTemporaryName(std::string_view name) {
+    // "." + file name + ".tmp" + digits, as writeFileAtomic makes them.
+    const auto at = name.rfind(".tmp");
+    if (name.size() < 2 || name[0] != '.' || at == std::string_view::npos || at < 2) return false;
+    const auto digits = name.substr(at + 4);
+    return !digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+std::size_t removeLeftoverTemporaries(const std::filesystem::path& folder) {
+    std::size_t removed = 0;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const auto& p = it->path();
+        if (!isTemporaryName(p.filename().string()) || !it->is_regular_file(ec)) continue;
+        const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0) continue;
+        // A temporary that someone holds is being written right now.
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::unlink(p.c_str()) == 0) ++removed;
+        ::close(fd);
+    }
+    return removed;
+}
+
 std::filesystem::path resolveDataFolder(const std::optional<std::filesystem::path>& given) {
     std::filesystem::path folder;
     if (given && !given->empty()) {
         folder = *given;
-    } else if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+    } else if (const char* xdg = std::getenv("XDG_DATA_HOME");
+               xdg && *xdg && std::filesystem::path(xdg).is_absolute()) {
+        // A relative value is ignored, as the XDG rules say.
         folder = std::filesystem::path(xdg) / "zibu";
     } else if (const char* home = std::getenv("HOME"); home && *home) {
         folder = std::filesystem::path(home) / ".local" / "share" / "zibu";

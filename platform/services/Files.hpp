@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zibu::rt {
@@ -22,6 +23,12 @@ struct FileRead {
 };
 // Reads at most maxBytes; a larger file is an error (save files are small, so a huge one is damage).
 FileRead readFileLimited(const std::filesystem::path& path, std::size_t maxBytes);
+
+// Whether a file name is one of writeFileAtomic's temporaries.
+bool isTemporaryName(std::string_view name);
+// Deletes the temporaries that interrupted writes left in a folder (none being written now); returns
+// how many.
+std::size_t removeLeftoverTemporaries(const std::filesystem::path& folder);
 
 // The data folder: the given one, else $XDG_DATA_HOME/zibu, else ~/.local/share/zibu. Created if needed.
 std::filesystem::path resolveDataFolder(const std::optional<std::filesystem::path>& given);

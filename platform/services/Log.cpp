@@ -14,6 +14,7 @@ void Log::write(LogLevel level, std::string_view line) {
                                                           : "";
         std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(line.size()), line.data());
     }
+    if (sink_) sink_(level, line);
     if (lines_.size() == cap_) {
         lines_.pop_front();
         ++dropped_;

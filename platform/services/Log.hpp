@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,12 +27,15 @@ class Log {
     std::size_t count(std::string_view line) const;
     void clear();
     void setEcho(bool echo) { echo_ = echo; }
+    // Also hands every line to `sink` (a log file, say) as it is written; an empty one stops that.
+    void setSink(std::function<void(LogLevel, std::string_view)> sink) { sink_ = std::move(sink); }
 
   private:
     bool echo_;
     std::size_t cap_;
     std::size_t dropped_ = 0;
     std::deque<std::string> lines_;
+    std::function<void(LogLevel, std::string_view)> sink_;
 };
 
 }  // namespace zibu::rt

@@ -1,7 +1,7 @@
 #include "platform/services/SettingsStore.hpp"
 
+#include <chrono>
 #include <cmath>
-#include <nlohmann/json.hpp>
 
 #include "platform/services/Files.hpp"
 #include "platform/services/Log.hpp"
@@ -10,68 +10,99 @@ namespace zibu::rt {
 
 namespace {
 constexpr std::size_t kMaxSettingsBytes = 1 << 20;
-}
 
-SettingsStore::SettingsStore(std::filesystem::path file, Log& log) : file_(std::move(file)), log_(log) {
+double steadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+}  // namespace
+
+SettingsStore::SettingsStore(std::filesystem::path file, Log& log)
+    : file_(std::move(file)), log_(log), now_(steadySeconds) {
     load();
 }
 
 void SettingsStore::load() {
     values_.clear();
     dirty_ = false;
+    pendingBad_.reset();
     auto read = readFileLimited(file_, kMaxSettingsBytes);
     if (read.missing) return;
-    const std::string where = "Ajustes: " + file_.filename().string();
+    const std::string name = file_.filename().string();
+    const std::string where = "Ajustes: " + name;
+    const auto bad = std::filesystem::path(file_.string() + ".bad");
     if (!read.error.empty()) {
-        log_.warning(where + " no se pudo leer (" + read.error + "); se usan valores por defecto");
+        // Nothing of it can be read, so it moves aside whole: a rename, never a copy of a huge file.
+        std::error_code ec;
+        std::filesystem::rename(file_, bad, ec);
+        log_.warning(
+            where + " no se pudo leer (" + read.error + "); se usan valores por defecto" +
+            (ec ? " (no se pudo apartar: " + ec.message() + ")" : " (apartado como " + name + ".bad)"));
         return;
     }
-    auto doc = nlohmann::json::parse(read.bytes.begin(), read.bytes.end(), nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        log_.warning(where + " no es JSON valido; se usan valores por defecto");
+    const std::string_view text(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size());
+    SettingsText parsed = parseSettings(text);
+    values_ = std::move(parsed.values);
+    if (!parsed.json) {
+        if (values_.empty())
+            log_.warning(where + " no es JSON valido; se usan valores por defecto");
+        else
+            log_.warning(where + " no es JSON valido; se recuperan " + std::to_string(values_.size()) +
+                         " claves legibles");
+    }
+    for (const auto& key : parsed.badKeys)
+        log_.warning(where + ": clave '" + key + "' con valor no valido, ignorada");
+    if (!parsed.damaged()) return;
+    // The damaged file stays in place until its copy is safe; the next write replaces it.
+    auto previous = readFileLimited(bad, kMaxSettingsBytes);
+    if (previous.error.empty() && previous.bytes == read.bytes) {
+        log_.info(where + " ya estaba apartado como " + name + ".bad");
         return;
     }
-    // Each entry is {"int": n} / {"float": x} / {"string": s}; anything else is skipped with a line.
-    for (auto& [key, entry] : doc.items()) {
-        bool ok = false;
-        if (entry.is_object() && entry.size() == 1) {
-            if (auto it = entry.find("int"); it != entry.end() && it->is_number_integer()) {
-                const auto v = it->get<std::int64_t>();
-                if (v >= INT32_MIN && v <= INT32_MAX) {
-                    values_[key] = static_cast<std::int32_t>(v);
-                    ok = true;
-                }
-            } else if (auto itf = entry.find("float"); itf != entry.end() && itf->is_number()) {
-                const auto v = itf->get<double>();
-                if (std::isfinite(v)) {
-                    values_[key] = static_cast<float>(v);
-                    ok = true;
-                }
-            } else if (auto its = entry.find("string"); its != entry.end() && its->is_string()) {
-                values_[key] = its->get<std::string>();
-                ok = true;
-            }
-        }
-        if (!ok) log_.warning(where + ": clave '" + key + "' con valor no valido, ignorada");
+    pendingBad_ = std::move(read.bytes);
+    if (auto err = setAside())
+        log_.error("Ajustes: no se pudo apartar " + name + " como " + name + ".bad (" + *err +
+                   "); no se sobrescribe hasta lograrlo");
+    else
+        log_.warning(where + " apartado como " + name + ".bad");
+}
+
+std::optional<std::string> SettingsStore::setAside() {
+    if (!pendingBad_) return std::nullopt;
+    if (auto err = writeFileAtomic(std::filesystem::path(file_.string() + ".bad"), *pendingBad_)) return err;
+    pendingBad_.reset();
+    return std::nullopt;
+}
+
+bool SettingsStore::write() {
+    std::optional<std::string> err;
+    if (auto e = setAside()) err = "no se pudo apartar la copia danada: " + *e;
+    if (!err) err = writeFileAtomic(file_, writeSettings(values_));
+    if (err) {
+        // One line per streak of failures, with its cause; the retries wait longer and longer.
+        if (failures_ == 0)
+            log_.error("Ajustes: no se pudieron guardar (" + *err +
+                       "); se reintentara con pausas crecientes");
+        ++failures_;
+        const double delay =
+            std::min(kMaxRetrySeconds, kFirstRetrySeconds * std::pow(2.0, std::min(failures_ - 1, 16)));
+        retryAt_ = now_() + delay;
+        return false;  // stays dirty: a later flush tries again
     }
+    if (failures_ > 0)
+        log_.info("Ajustes: guardados de nuevo tras " + std::to_string(failures_) + " intentos fallidos");
+    failures_ = 0;
+    dirty_ = false;
+    return true;
 }
 
 void SettingsStore::flush() {
     if (!dirty_) return;
-    nlohmann::json doc = nlohmann::json::object();
-    for (const auto& [key, v] : values_) {
-        if (auto* i = std::get_if<std::int32_t>(&v))
-            doc[key] = {{"int", *i}};
-        else if (auto* f = std::get_if<float>(&v))
-            doc[key] = {{"float", *f}};
-        else
-            doc[key] = {{"string", std::get<std::string>(v)}};
-    }
-    if (auto err = writeFileAtomic(file_, doc.dump(2) + "\n")) {
-        log_.error("Ajustes: no se pudieron guardar (" + *err + ")");
-        return;  // stays dirty: the next flush tries again
-    }
-    dirty_ = false;
+    if (failures_ > 0 && now_() < retryAt_) return;
+    write();
+}
+
+void SettingsStore::flushNow() {
+    if (dirty_) write();
 }
 
 std::int32_t SettingsStore::getInt(const std::string& key, std::int32_t def) const {

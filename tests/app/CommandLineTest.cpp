@@ -38,6 +38,8 @@ TEST(OptionsTest, BadCommandLinesSayWhy) {
         {{"--size", "10x10"}, "--size needs WxH in pixels (64..16384), got '10x10'"},
         {{"--size", "1280"}, "--size needs WxH in pixels (64..16384), got '1280'"},
         {{"--touch-emulation", "maybe"}, "--touch-emulation needs on or off, got 'maybe'"},
+        {{"--data-dir", ""}, "--data-dir needs a folder, got an empty one"},
+        {{"--content-dir", ""}, "--content-dir needs a folder, got an empty one"},
     };
     for (const auto& c : cases) EXPECT_EQ(leerOpciones(c.args).error, c.error);
 }
@@ -64,6 +66,30 @@ TEST(ScriptTest, EveryStepKindParsesAndStepsComeInTimeOrder) {
     EXPECT_EQ(r.pasos[6].fase, "down");
 }
 
+TEST(OptionsTest, FullScreenOrWindowIsTheLastOneSaid) {
+    EXPECT_FALSE(leerOpciones({}).opciones.fullscreen.has_value());
+    EXPECT_EQ(leerOpciones({"--fullscreen"}).opciones.fullscreen, true);
+    EXPECT_EQ(leerOpciones({"--fullscreen", "--windowed"}).opciones.fullscreen, false);
+}
+
+TEST(OptionsTest, TheHelpNamesEveryScenePadKeyAndVariable) {
+    const std::string help = textoAyuda();
+    for (const char* s : {"Intro", "Principal", "EscenaTransicion", "Juego_1", "Juego_2", "Juego_3", "Juego_4", "Escape",
+                          "F11", "Alt+Enter", "Tab", "XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_CONFIG_HOME",
+                          "XDG_PICTURES_DIR", "ZIBU_CONTENT_DIR", "ZIBU_TIME_SERVICE", "ZIBU_ACCOUNT_ISSUER",
+                          "ZIBU_ACCOUNT_CLIENT_ID", "ZIBU_LOG_ECHO", "SDL_VIDEODRIVER", "--fullscreen", "--windowed"})
+        EXPECT_NE(help.find(s), std::string::npos) << s;
+}
+
+TEST(ScriptTest, AKeyStepHoldsTheKey) {
+    auto r = leerGuion(R"([{"t": 1, "key": "PadA", "hold": 1.5}, {"t": 2, "key": "Escape"}])");
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(r.pasos[0].tipo, TipoPaso::Key);
+    EXPECT_EQ(r.pasos[0].control, "PadA");
+    EXPECT_DOUBLE_EQ(r.pasos[0].hold, 1.5);
+    EXPECT_DOUBLE_EQ(r.pasos[1].hold, 0.1);
+}
+
 TEST(ScriptTest, ABadStepIsAnErrorBeforeTheRun) {
     struct Case {
         const char* script;
@@ -85,6 +111,8 @@ TEST(ScriptTest, ABadStepIsAnErrorBeforeTheRun) {
          "script step 1: 'button' must be \"down\", \"up\" or \"move\""},
         {R"([{"t": 1, "touch": [1, 2], "phase": "tickled"}])",
          "script step 1: 'phase' must be began, moved, stationary, ended or cancelled"},
+        {R"([{"t": 1, "key": "Hyper"}])", "script step 1: unknown key 'Hyper'"},
+        {R"([{"t": 1, "key": "Enter", "hold": -1}])", "script step 1: 'hold' must be a number of at least 0.000000"},
     };
     for (const auto& c : cases) {
         auto r = leerGuion(c.script);

@@ -44,7 +44,8 @@ TEST_F(HeadlessRunTest, ThirtyFiveMinutesAtHomeTireThePetWhichSleepsItOffAndTheF
     // The first arrival of a run opens on the cinematic, which holds the needs until start is pressed.
     ASSERT_FALSE(rt::writeFileAtomic(dir.path() / "s.json",
                                      std::string_view(R"([{"t": 0.2, "click": "BotonPressStart"}])")));
-    auto d = run({"--scene", kEscenaPrincipal, "--seconds", "2100", "--script", (dir.path() / "s.json").string()});
+    auto d =
+        run({"--scene", kEscenaPrincipal, "--seconds", "2100", "--script", (dir.path() / "s.json").string()});
     EXPECT_EQ(d["scene"], kEscenaPrincipal);
     EXPECT_EQ(d["frames"], 126000);
     const auto& pet = d["pet"];
@@ -78,7 +79,9 @@ TEST_F(HeadlessRunTest, ThirtyFiveMinutesAtHomeTireThePetWhichSleepsItOffAndTheF
     EXPECT_EQ(again["pet"]["zibuAlimentacion"], 70);
     EXPECT_EQ(again["pet"]["dormir"], true);
     EXPECT_EQ(again["inventory"]["zibuSkins"][1], true);
-    EXPECT_EQ(again["inventory"]["cantidadAlimentos"][0], 4);
+    // A list that short comes from before food 0 was set aside: its counts move up one place.
+    EXPECT_EQ(again["inventory"]["cantidadAlimentos"][0], 0);
+    EXPECT_EQ(again["inventory"]["cantidadAlimentos"][1], 4);
 }
 
 TEST_F(HeadlessRunTest, TheDumpListsObjectsWithTheirFlagsAndTheSettings) {
@@ -181,7 +184,7 @@ TEST_P(ScriptedFeeding, ADragOfAFoodOntoThePetFeedsItByMouseOrByFinger) {
     std::string script = R"([
         {"t": 0.2, "click": "BotonPressStart"},
         {"t": 5, "click": "BotonSubMenuAlimentos"},
-        {"t": 6, "drag": {"from": "Alimento_0", "to": "Zibu", "seconds": 0.6, "touch": TOUCH}},
+        {"t": 6, "drag": {"from": "Alimento_1", "to": "Zibu", "seconds": 0.6, "touch": TOUCH}},
         {"t": 7.5, "click": "botonCerrarAlimentos"},
         {"t": 8, "tap": "Zibu", "hold": 0.05}
     ])";
@@ -189,12 +192,12 @@ TEST_P(ScriptedFeeding, ADragOfAFoodOntoThePetFeedsItByMouseOrByFinger) {
     ASSERT_FALSE(rt::writeFileAtomic(dir.path() / "s.json", std::string_view(script)));
     auto d =
         run({"--scene", kEscenaPrincipal, "--seconds", "9", "--script", (dir.path() / "s.json").string()});
-    // Food 0 of the catalogue adds 10 to feeding; a new game holds 3 of it.
+    // Food 1 of the catalogue (the first food; 0 is none) adds 10 to feeding; a new game holds 3 of it.
     EXPECT_EQ(d["pet"]["zibuAlimentacion"], 50);
-    EXPECT_EQ(d["inventory"]["cantidadAlimentos"][0], 2);
+    EXPECT_EQ(d["inventory"]["cantidadAlimentos"][1], 2);
     auto tienda = leerDatosTienda(rt::readFileLimited(dir.path() / "tienda.zibu", 4096).bytes);
     ASSERT_TRUE(tienda.datos) << tienda.error;
-    EXPECT_EQ((*tienda.datos->cantidadAlimentos)[0], 2);
+    EXPECT_EQ((*tienda.datos->cantidadAlimentos)[1], 2);
     std::map<std::string, json> byName;
     for (const auto& o : d["objects"]) byName[o["name"]] = o;
     const std::string voice = byName["audioVoces"]["audio"]["clip"];

@@ -224,6 +224,20 @@ TEST_F(GameStateTest, AnUnreadableFileKeepsTheSceneValuesAndIsKeptAside) {
     }
 }
 
+TEST_F(GameStateTest, AHugeFileIsMovedAsideOnceNotCopiedAtEveryStart) {
+    { std::ofstream(file("player.zibu")) << "x"; }
+    std::filesystem::resize_file(file("player.zibu"), 100u << 20);  // sparse: cheap to make
+    reload();
+    EXPECT_TRUE(
+        log.contains("No se pudo leer player.zibu: file larger than 1048576 bytes; se conservan los "
+                     "valores de la escena (apartado como player.zibu.bad)"));
+    EXPECT_FALSE(std::filesystem::exists(file("player.zibu")));
+    EXPECT_EQ(std::filesystem::file_size(file("player.zibu.bad")), 100u << 20);
+    reload();
+    EXPECT_TRUE(log.contains("No existen datos guardados :,v"));
+    EXPECT_EQ(zibu().zibuSalud, 80);
+}
+
 TEST_F(GameStateTest, AFailedSaveIsLoggedAndNotReportedAsDone) {
     reload();
     std::filesystem::create_directories(file("player.zibu") / "in-the-way");

@@ -1,5 +1,12 @@
 #include "core/ControladorTiendaItems.hpp"
+
+#include <set>
+
+#include "app/Guion.hpp"
+#include "core/records/DatosTienda.hpp"
 #include "home/ControladorUIMenuPrincipal.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/services/Files.hpp"
 #include "shop/InfoZibuAlimentos.hpp"
 #include "tests/pet/PetFixture.hpp"
 
@@ -7,7 +14,7 @@ using namespace zibu;
 
 namespace {
 
-// Food 0 (ordinary) and food 6 (a medicine) of the catalogue; the menu opened on the current food.
+// Food 1 (ordinary; 0 is no food) and a medicine of the catalogue; the menu opened on the current food.
 class FeedingTest : public test::PetFixture {
   protected:
     ControladorUIAlimentos& menu() { return get<ControladorUIAlimentos>(); }
@@ -67,7 +74,7 @@ TEST_F(FeedingTest, TheReleaseRulesDecideEatingRefusingOrDropping) {
     for (const auto& c : cases) {
         makeEngine();
         loadHome();
-        const int food = c.medicine ? medicina() : 0;
+        const int food = c.medicine ? medicina() : 1;
         open(food);
         zibu().zibuSalud = c.salud;
         zibu().zibuAlimentacion = c.alimentacion;
@@ -100,7 +107,7 @@ TEST_F(FeedingTest, TheReleaseRulesDecideEatingRefusingOrDropping) {
 }
 
 TEST_F(FeedingTest, AMealRestartsTheIdleWaitAndTheLastUnitClosesTheMenu) {
-    open(0, 1);
+    open(1, 1);
     zibu().zibuAlimentacion = 40;
     const double before = expresiones().GuardarTiempo();
     feed();
@@ -134,6 +141,97 @@ TEST_F(FeedingTest, BrowsingWrapsOverOneToTheLastAndSkipsEmptyFoods) {
     EXPECT_EQ(text("interfazCantidadAlimento"), "x4");
     EXPECT_TRUE(obj("Alimento_1").activeSelf());
     EXPECT_FALSE(obj("Alimento_2").activeSelf());
+}
+
+// A scripted drag, by mouse and by finger, at a wide, a square-ish and a tall screen: on every
+// frame the food is drawn within a few pixels of the pointer, and the release over the pet feeds it.
+TEST_F(FeedingTest, TheDraggedFoodStaysUnderThePointerByMouseAndByFinger) {
+    struct Case {
+        int w, h;
+        bool touch;
+    } cases[] = {{1280, 720, false}, {1280, 720, true}, {800, 600, false}, {720, 1280, true}};
+    for (const auto& c : cases) {
+        const std::string name =
+            std::to_string(c.w) + "x" + std::to_string(c.h) + (c.touch ? " finger" : " mouse");
+        makeEngine();
+        engine->setScreenSize(c.w, c.h);
+        loadHome();
+        open(1);
+        zibu().zibuAlimentacion = 40;
+        auto guion = app::leerGuion(std::string(R"([{"t": 0.1, "drag": {"from": "Alimento_1", "to": "Zibu",
+            "seconds": 0.8, "touch": )") +
+                                    (c.touch ? "true" : "false") + "}}]");
+        ASSERT_TRUE(guion.error.empty()) << guion.error;
+        app::Reproductor reproductor(guion.pasos);
+        const rt::Camera* camara = rt::Camera::main(*engine->activeScene());
+        ASSERT_NE(camara, nullptr);
+        const double start = engine->clock().realtime;
+        float worst = 0.0f;
+        int dragged = 0;
+        while (!reproductor.terminado()) {
+            reproductor.avanzar(*engine, engine->clock().realtime - start);
+            frames(1);
+            if (!menu().AlimentoSeleccionado()) continue;
+            const glm::vec3 drawn = camara->worldToScreenPoint(obj("Alimento_1").worldPosition());
+            const glm::vec2 pointer = c.touch ? input().touch(0).position : input().pointerPosition();
+            worst = std::max(worst, glm::distance(glm::vec2(drawn), pointer));
+            ++dragged;
+        }
+        frames(1);
+        EXPECT_GT(dragged, 30) << name;
+        EXPECT_LT(worst, 3.0f) << name;
+        EXPECT_EQ(tienda().cantidadAlimentos[1], 2) << name;  // eaten where it was let go
+    }
+}
+
+// Every food in stock can be reached by browsing, and using up one food moves on to one still held
+// (after the last cookie the apples are shown, not an empty "x0").
+TEST_F(FeedingTest, TheFoodMenuReachesEveryFoodInStock) {
+    const std::size_t n = tienda().cantidadAlimentos.size();
+    tienda().cantidadAlimentos.assign(n, 0);
+    for (std::size_t i = 1; i < n; ++i) tienda().cantidadAlimentos[i] = static_cast<std::int32_t>(i);
+    get<ControladorUIMenuPrincipal>().BotonSubMenuAlimentos();
+    frames(2);
+    std::set<std::string> seen;
+    for (std::size_t k = 0; k < n; ++k) {
+        const int i = menu().NumeroAlimento();
+        EXPECT_TRUE(obj("Alimento_" + std::to_string(i)).activeSelf()) << i;
+        seen.insert(text("interfazCantidadAlimento"));
+        click("SiguienteAlimento");
+        frames(1);
+    }
+    EXPECT_EQ(seen.size(), n - 1);
+    EXPECT_FALSE(seen.count("x0"));
+
+    rest();
+    tienda().cantidadAlimentos.assign(n, 0);
+    tienda().cantidadAlimentos[1] = 3;  // apples
+    tienda().cantidadAlimentos[2] = 1;  // the last cookie
+    menu().NumeroAlimento(2);
+    zibu().zibuAlimentacion = 40;
+    frames(1);
+    feed();
+    frames(n);
+    EXPECT_EQ(tienda().cantidadAlimentos[2], 0);
+    EXPECT_EQ(menu().NumeroAlimento(), 1);
+    EXPECT_EQ(text("interfazCantidadAlimento"), "x3");
+    EXPECT_TRUE(shown("Alimento_1"));
+}
+
+// A save from before food 0 was set aside holds food i at index i - 1: it loads with every food in
+// its place, and saving it again writes today's layout, which loads unchanged.
+TEST_F(FeedingTest, AnOldSaveKeepsEveryFoodThePlayerOwns) {
+    DatosTienda antes;
+    antes.zibuSkins = std::vector<bool>{true};
+    antes.cantidadAlimentos = std::vector<std::int32_t>{3, 2, 0, 0, 0, 0, 0, 1};  // apples, cookies, a potion
+    ASSERT_FALSE(rt::writeFileAtomic(dir.path() / "tienda.zibu", escribirDatosTienda(antes)));
+    const std::vector<std::int32_t> hoy = {0, 3, 2, 0, 0, 0, 0, 0, 1};
+    for (int run = 0; run < 2; ++run) {
+        makeEngine();
+        loadHome();
+        EXPECT_EQ(tienda().cantidadAlimentos, hoy) << "run " << run;
+        ASSERT_TRUE(tienda().GuardarDatosItems());
+    }
 }
 
 }  // namespace

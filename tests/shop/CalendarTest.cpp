@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 
@@ -102,6 +103,21 @@ TEST(CalendarRulesTest, OnlineTimesAreReadAsIsoAndSeenInTheDevicesZone) {
         {"UTC0", "2024-12-31T20:00:00-05:00 extra", 0, 0},
         {"UTC0", "mañana", 0, 0},
         {"UTC0", "", 0, 0},
+        // Checked before any arithmetic: digits, ranges and the offset's form.
+        {"UTC0", "2024-12-31T1a:00:00Z", 0, 0},
+        {"UTC0", "2024-12-31T20:00:00+99:99", 0, 0},
+        {"UTC0", "2024-12-31T20:00:00+24:00", 0, 0},
+        {"UTC0", "2024-12-31T20:00:00-9223372036854775808", 0, 0},
+        {"UTC0", "2024-12-31T20:00:00+05:", 0, 0},
+        {"UTC0", "2024-12-31T20:00:00.Z", 0, 0},
+        {"UTC0", "2024-12-31T23:59:60Z", 0, 0},
+        {"UTC0", "2024-13-01", 0, 0},
+        {"UTC0", "+2024-12-31", 0, 0},
+        {"PET5", "2024-12-31T20:00:00-05", 12, 31},
+        {"UTC0", "2024-12-31T20:00:00+23:59", 12, 30},
+        {"UTC0", "0000-01-01", 1, 1},
+        {"UTC0", "0024-12-31 20:00:00+0100", 12, 31},  // far outside what nanoseconds can count
+        {"UTC0", "2024-12-31T23:59:59.999999999z", 12, 31},
     };
     for (const auto& k : cases) {
         ZonaHoraria zona(k.tz);
@@ -160,7 +176,9 @@ TEST_F(CalendarTest, EveryFailureEndsAsItShould) {
          "datetime: 2024-12-25T10:00:00Z\n" + std::string(ControladorEventos::kRespuestaMaxima, '#'), 200,
          true, "finDeSemana mayo cumpleanosZibu", true},
         {"an unreadable date: no event for the visit", "datetime: el martes\n", 200, true, "", false},
+        {"a garbage offset is unreadable too", "datetime: 2024-12-25T10:00:00+99:99\n", 200, true, "", false},
     };
+    std::vector<std::string> lineas;
     for (const auto& k : cases) {
         makeEngine();
         log.clear();
@@ -170,8 +188,11 @@ TEST_F(CalendarTest, EveryFailureEndsAsItShould) {
         EXPECT_EQ(activas(c), k.flags) << k.nombre;
         EXPECT_FALSE(c.Bandera("conexionOnline")) << k.nombre;
         EXPECT_EQ(log.contains("Fecha Local"), k.fechaLocal) << k.nombre;
+        lineas.insert(lineas.end(), log.lines().begin(), log.lines().end());
     }
-    EXPECT_TRUE(log.contains("Servicio de hora: fecha ilegible 'el martes'"));
+    for (const char* l : {"Servicio de hora: fecha ilegible 'el martes'",
+                          "Servicio de hora: fecha ilegible '2024-12-25T10:00:00+99:99'"})
+        EXPECT_NE(std::find(lineas.begin(), lineas.end(), l), lineas.end()) << l;
 }
 
 TEST_F(CalendarTest, TheEventCheckShowsAButtonAtItsFirstTrueFlagAndHidesItOtherwise) {

@@ -48,7 +48,9 @@ TEST(CatalogueContentTest, TheShippedCatalogueHasEverythingTheShopShows) {
               2);
     const json modelos = contenido("modelos_principal.json");
     EXPECT_GE(modelos.at("alimentos").size(), cat.alimentos.size());
-    for (const auto& f : cat.alimentos) EXPECT_GT(f.precio1, 0) << f.nombre[0];  // foods are never free
+    EXPECT_TRUE(cat.alimentos[0].reservado);  // food 0 is none, and never sold
+    for (std::size_t i = 1; i < cat.alimentos.size(); ++i)
+        EXPECT_GT(cat.alimentos[i].precio1, 0) << cat.alimentos[i].nombre[0];  // foods are never free
 }
 
 TEST(CatalogueContentTest, AMalformedItemIsAContentErrorNamingItAndAnUnknownEventOnlyAWarning) {

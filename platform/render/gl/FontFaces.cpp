@@ -20,7 +20,8 @@ FontFaces::FontFaces(const FontDef& def) {
         if (!paths[i]->empty() && FT_New_Face(library_, paths[i]->c_str(), 0, &f) == 0) {
             faces_[i] = f;
         } else if (i == 0) {
-            error_ = "cannot open the font " + *paths[i];
+            error_ = paths[i]->empty() ? std::string("fontconfig finds no font (install fonts-dejavu-core)")
+                                       : "cannot open the font " + *paths[i];
         }
     }
 }

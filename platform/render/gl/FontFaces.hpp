@@ -13,11 +13,15 @@ namespace zibu::rt::gl {
 
 enum class FontStyle { Regular = 0, Bold = 1, Italic = 2, BoldItalic = 3 };
 
+// The file of the system's sans-serif face of that style, as fontconfig finds it: DejaVu Sans when
+// it is there, else the closest face that has every Spanish letter; empty when there is none.
+std::string systemFontFile(FontStyle style);
+
 struct FontDef {
-    std::string regular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-    std::string bold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-    std::string italic = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Oblique.ttf";
-    std::string boldItalic = "/usr/share/fonts/truetype/dejavu/DejaVuSans-BoldOblique.ttf";
+    std::string regular = systemFontFile(FontStyle::Regular);
+    std::string bold = systemFontFile(FontStyle::Bold);
+    std::string italic = systemFontFile(FontStyle::Italic);
+    std::string boldItalic = systemFontFile(FontStyle::BoldItalic);
 };
 
 // One glyph rasterised at a pixel size: coverage rows from the top, placed from the pen position

@@ -5,16 +5,35 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/render/gl/GlProgram.hpp"
 #include "platform/render/gl/GlResources.hpp"
+#include "platform/render/gl/GlShaders.hpp"
 #include "platform/render/gl/GlTarget.hpp"
 #include "platform/render/gl/SceneDrawer.hpp"
 #include "platform/render/gl/UiDrawer.hpp"
 
 namespace zibu::rt::gl {
 
+namespace {
+
+// Mesa's and Google's CPU renderers: multisampling there costs more than the whole scene.
+bool softwareRenderer() {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (!name) return false;
+    const std::string r(name);
+    for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SwiftShader"})
+        if (r.find(soft) != std::string::npos) return true;
+    return false;
+}
+
+}  // namespace
+
 struct GlRenderer::Impl {
     Impl(Log& l, const GlRendererDef& d)
         : log(l), def(d), faces(d.fonts), scene(meshes, pictures, d.shadowMapSize), ui(faces, pictures) {}
+    ~Impl() {
+        if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
+    }
     Log& log;
     GlRendererDef def;
     FontFaces faces;
@@ -22,24 +41,70 @@ struct GlRenderer::Impl {
     GlPictures pictures;
     SceneDrawer scene;
     UiDrawer ui;
-    GlTarget frame, scratch;
+    // With samples: frame and scratch hold whole pictures. Filtered: they hold the 3D scene, and the
+    // picture is put together (edge filter, then the interface) where it is shown.
+    GlTarget frame, scratch, picture;
     int samples = 0;
+    bool filtered = false;
+    GlProgram edges;
+    GLuint emptyVao = 0;
     std::string lastError;
+    // What the last filtered frame was drawn from, to put the picture together again when it is read.
+    Engine* lastEngine = nullptr;
+    FrameOptions lastOptions;
+    bool lastInWindow = false;
 
-    bool drawInto(GlTarget& target, Engine& engine, int width, int height, const FrameOptions& o) {
+    bool ensure(GlTarget& target, int width, int height) {
         std::string error;
-        if (!target.ensure(width, height, samples, error)) {
-            // Some drivers take fewer samples for big buffers: fall back to none before giving up.
-            if (samples == 0 || !target.ensure(width, height, samples = 0, error)) {
-                if (error != lastError) log.error("Renderer: " + error);
-                lastError = error;
-                return false;
-            }
+        if (target.ensure(width, height, samples, error)) return true;
+        // Some drivers take fewer samples for big buffers: fall back to none before giving up.
+        if (samples > 0 && target.ensure(width, height, 0, error)) {
+            samples = 0;
+            return true;
         }
+        if (error != lastError) log.error("Renderer: " + error);
+        lastError = error;
+        return false;
+    }
+
+    template <class Draw>
+    bool drawInto(GlTarget& target, int width, int height, Draw&& draw) {
+        if (!ensure(target, width, height)) return false;
         target.bindForDrawing();
-        scene.draw(engine, width, height);
-        if (o.interface) ui.draw(engine, width, height);
+        draw();
         target.resolve();
+        return true;
+    }
+    bool drawInto(GlTarget& target, Engine& engine, int width, int height, const FrameOptions& o) {
+        return drawInto(target, width, height, [&] {
+            scene.draw(engine, width, height);
+            if (o.interface && !filtered) ui.draw(engine, width, height);
+        });
+    }
+
+    // The scene of `source` through the edge filter into the bound framebuffer, the interface over it.
+    void compose(const GlTarget& source, Engine* engine, int width, int height, const FrameOptions& o) {
+        glViewport(0, 0, width, height);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        edges.use();
+        edges.set("uFrame", 0);
+        edges.set("uTexel", glm::vec2(1.0f / static_cast<float>(source.width()),
+                                      1.0f / static_cast<float>(source.height())));
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, source.colorTexture());
+        glBindVertexArray(emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindVertexArray(0);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        if (engine && o.interface) ui.draw(*engine, width, height);
+    }
+    bool composeInto(GlTarget& target, const GlTarget& source, Engine* engine, const FrameOptions& o) {
+        if (!ensure(target, source.width(), source.height())) return false;
+        target.bindForDrawing();
+        compose(source, engine, source.width(), source.height(), o);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
         return true;
     }
 
@@ -82,7 +147,13 @@ bool GlRenderer::init(std::string& error) {
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     impl_->samples = std::clamp(impl_->def.samples, 0, std::max(0, static_cast<int>(maxSamples)));
-    if (!impl_->scene.init(error) || !impl_->ui.init(error)) return false;
+    impl_->filtered = impl_->def.cheapOnSoftware && softwareRenderer();
+    if (impl_->filtered) impl_->samples = 0;
+    impl_->scene.setCheapShadows(impl_->filtered);
+    if (!impl_->scene.init(error) || !impl_->ui.init(error) ||
+        !impl_->edges.build("edges", shaders::kSkyVertex, shaders::kEdgeFilterFragment, error))
+        return false;
+    glGenVertexArrays(1, &impl_->emptyVao);
     if (!impl_->faces.ok()) impl_->log.error("Renderer: " + impl_->faces.error() + "; texts are not drawn");
     ready_ = true;
     return true;
@@ -90,26 +161,67 @@ bool GlRenderer::init(std::string& error) {
 
 void GlRenderer::render(Engine& engine, int width, int height, const FrameOptions& options) {
     if (!ready_ || width <= 0 || height <= 0) return;
-    impl_->drawInto(impl_->frame, engine, width, height, options);
+    Impl& m = *impl_;
+    if (!m.drawInto(m.frame, engine, width, height, options)) return;
+    if (!m.filtered) return;
+    // Straight into the window: a copy of a whole picture costs a software renderer a frame's tenth.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    m.compose(m.frame, &engine, width, height, options);
+    m.lastEngine = &engine;
+    m.lastOptions = options;
+    m.lastInWindow = true;
+}
+
+void GlRenderer::renderFloor(int width, int height) {
+    if (!ready_ || width <= 0 || height <= 0) return;
+    Impl& m = *impl_;
+    if (m.filtered) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, width, height);
+        m.scene.drawFloor();
+        m.lastInWindow = false;
+        m.lastEngine = nullptr;
+        return;
+    }
+    m.drawInto(m.frame, width, height, [&] { m.scene.drawFloor(); });
 }
 
 void GlRenderer::present(unsigned framebuffer, int width, int height) {
-    if (!ready_ || impl_->frame.width() <= 0) return;
-    impl_->frame.blitTo(framebuffer, width, height);
+    Impl& m = *impl_;
+    if (!ready_ || m.frame.width() <= 0) return;
+    if (!m.filtered) {
+        m.frame.blitTo(framebuffer, width, height);
+        return;
+    }
+    if (m.lastInWindow && framebuffer == 0 && width == m.frame.width() && height == m.frame.height()) return;
+    if (!m.lastEngine) return;
+    if (m.composeInto(m.picture, m.frame, m.lastEngine, m.lastOptions)) m.picture.blitTo(framebuffer, width, height);
 }
 
 PixelImage GlRenderer::readPixels() const {
-    return ready_ ? Impl::read(impl_->frame) : PixelImage{};
+    if (!ready_) return {};
+    Impl& m = *impl_;
+    if (!m.filtered) return Impl::read(m.frame);
+    if (m.frame.width() <= 0 || !m.lastEngine) return {};
+    if (!m.composeInto(m.picture, m.frame, m.lastEngine, m.lastOptions)) return {};
+    return Impl::read(m.picture);
 }
 
 PixelImage GlRenderer::capture(Engine& engine, int width, int height, const FrameOptions& options) {
     if (!ready_ || width <= 0 || height <= 0) return {};
-    if (!impl_->drawInto(impl_->scratch, engine, width, height, options)) return {};
-    return Impl::read(impl_->scratch);
+    Impl& m = *impl_;
+    if (!m.drawInto(m.scratch, engine, width, height, options)) return {};
+    if (!m.filtered) return Impl::read(m.scratch);
+    if (!m.composeInto(m.picture, m.scratch, &engine, options)) return {};
+    return Impl::read(m.picture);
 }
 
 int GlRenderer::samples() const {
     return impl_->samples;
+}
+
+bool GlRenderer::filtered() const {
+    return impl_->filtered;
 }
 
 }  // namespace zibu::rt::gl

@@ -10,6 +10,9 @@ namespace zibu::rt::gl {
 
 struct GlRendererDef {
     int samples = 4;           // multisampling of the frame, 0..16; lowered to what the driver offers
+    // On a software renderer (Mesa's llvmpipe): no multisampling but an edge filter, lighter shadow
+    // filtering, and frames put together straight in the window.
+    bool cheapOnSoftware = true;
     int shadowMapSize = 2048;  // texels a side, 256..8192
     FontDef fonts;
 };
@@ -35,16 +38,24 @@ class GlRenderer {
     bool init(std::string& error);
     bool ready() const { return ready_; }
 
-    // Draws a frame into the renderer's own frame buffer (kept for readPixels).
+    // Draws a frame into the renderer's own frame buffer (kept for readPixels); filtered, it is then
+    // put together in the window's (framebuffer 0).
     void render(Engine& engine, int width, int height, const FrameOptions& options = {});
-    // Copies the last frame into a framebuffer (0: the window's) of that size.
+    // The cheapest frame on the same path as render: a clear and one triangle. What a frame cannot
+    // get below on this machine, for measuring the others against.
+    void renderFloor(int width, int height);
+    // Copies the last frame into a framebuffer (0: the window's) of that size; nothing to do when a
+    // filtered frame was drawn straight into the window.
     void present(unsigned framebuffer, int width, int height);
-    // The last frame.
+    // The last frame. Filtered, its interface is drawn again from the engine it was drawn from, which
+    // must still live and not have run a frame since.
     PixelImage readPixels() const;
     // Draws a frame into a scratch buffer and reads it back, leaving the last frame as it was.
     PixelImage capture(Engine& engine, int width, int height, const FrameOptions& options = {});
 
     int samples() const;
+    // Edges smoothed by a filter rather than by samples (a software renderer).
+    bool filtered() const;
 
   private:
     struct Impl;

@@ -28,7 +28,9 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 uniform vec4 uColor;
+uniform vec3 uAlbedo;  // uColor in linear light
 uniform vec3 uEmission;
+uniform vec3 uEmissionLinear;
 uniform sampler2D uPicture;
 uniform int uTextured;
 uniform vec4 uPictureST;
@@ -46,8 +48,13 @@ uniform int uShadows;
 uniform mat4 uLightViewProjection;
 uniform float uShadowStrength;
 uniform float uShadowSoftness;
+uniform int uShadowTaps;  // 9 or 4
 uniform float uShadowTexel;
 uniform float uNormalBias;
+uniform sampler2DShadow uMovingShadowMap;
+uniform int uMovingShadows;
+uniform mat4 uMovingLightViewProjection;
+uniform float uMovingNormalBias;
 out vec4 fragColor;
 
 vec3 toLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
@@ -57,20 +64,36 @@ vec3 filmic(vec3 x) {
     return clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);
 }
 
-float shadowFactor(vec3 n, vec3 l) {
-    if (uShadows == 0) return 1.0;
-    vec3 biased = vWorld + n * uNormalBias * (1.5 - max(dot(n, l), 0.0));
-    vec4 p = uLightViewProjection * vec4(biased, 1.0);
+// How much of the light reaches this point past one shadow map, 0..1.
+float lightPast(sampler2DShadow map, mat4 viewProjection, float normalBias, vec3 n, vec3 l) {
+    vec3 biased = vWorld + n * normalBias * (1.5 - max(dot(n, l), 0.0));
+    vec4 p = viewProjection * vec4(biased, 1.0);
     vec3 s = p.xyz / p.w * 0.5 + 0.5;
     if (s.x <= 0.0 || s.x >= 1.0 || s.y <= 0.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
-    // Nine filtered taps (each already a 2x2 comparison) spread by the softness: soft edges at a
-    // price a software renderer can pay.
+    // Filtered taps (each already a 2x2 comparison) spread by the softness: soft edges at a price a
+    // software renderer can pay.
     float sum = 0.0;
     float r = uShadowSoftness * uShadowTexel;
+    if (uShadowTaps == 4) {
+        // The same spread in four taps, a little less smooth.
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 2; ++x)
+                sum += texture(map, vec3(s.xy + (vec2(x, y) - 0.5) * 1.5 * r, s.z - 0.0005));
+        return sum / 4.0;
+    }
     for (int y = -1; y <= 1; ++y)
         for (int x = -1; x <= 1; ++x)
-            sum += texture(uShadowMap, vec3(s.xy + vec2(x, y) * r, s.z - 0.0005));
+            sum += texture(map, vec3(s.xy + vec2(x, y) * r, s.z - 0.0005));
     return sum / 9.0;
+}
+
+// Two maps: what stood still a while, drawn again only when that changes, and what moves.
+float shadowFactor(vec3 n, vec3 l) {
+    float lit = 1.0;
+    if (uShadows == 1) lit = lightPast(uShadowMap, uLightViewProjection, uNormalBias, n, l);
+    if (uMovingShadows == 1)
+        lit = min(lit, lightPast(uMovingShadowMap, uMovingLightViewProjection, uMovingNormalBias, n, l));
+    return lit;
 }
 
 void main() {
@@ -80,7 +103,7 @@ void main() {
         fragColor = vec4(base.rgb + uEmission, base.a);
         return;
     }
-    vec3 albedo = toLinear(base.rgb);
+    vec3 albedo = uTextured == 1 ? toLinear(base.rgb) : uAlbedo;
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     vec3 v = normalize(uCameraPosition - vWorld);
@@ -105,10 +128,11 @@ void main() {
 
     // Rim light: a warm edge that lifts shapes off the background. Not on what faces up (floors,
     // table tops), which would only wash out towards the horizon.
-    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * (1.0 - smoothstep(0.4, 0.95, n.y));
+    float edge = 1.0 - max(dot(n, v), 0.0);
+    float rim = edge * edge * edge * (1.0 - smoothstep(0.4, 0.95, n.y));
     color += (uLightColor * 0.45 + uSkyTop * 0.55) * rim * 0.32 * uRim;
 
-    color += toLinear(uEmission);
+    color += uEmissionLinear;
     fragColor = vec4(toSrgb(filmic(color * 1.05)), base.a);
 }
 )";
@@ -146,18 +170,7 @@ uniform vec3 uSunColor;
 uniform float uRotation;
 uniform float uClouds;
 out vec4 fragColor;
-
-float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
-float noise(vec2 p) {
-    vec2 i = floor(p), f = fract(p);
-    vec2 u = f * f * (3.0 - 2.0 * f);
-    return mix(mix(hash(i), hash(i + vec2(1, 0)), u.x), mix(hash(i + vec2(0, 1)), hash(i + vec2(1, 1)), u.x), u.y);
-}
-float fbm(vec2 p) {
-    float s = 0.0, a = 0.5;
-    for (int k = 0; k < 4; ++k) { s += a * noise(p); p = p * 2.03 + vec2(1.7, 9.2); a *= 0.5; }
-    return s;
-}
+uniform sampler2D uCloudField;  // the clouds' noise over the sky plane, see kCloudFieldFragment
 
 void main() {
     vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
@@ -174,7 +187,7 @@ void main() {
         float a = radians(uRotation);
         vec3 d = vec3(cos(a) * dir.x - sin(a) * dir.z, dir.y, sin(a) * dir.x + cos(a) * dir.z);
         vec2 uv = d.xz / (d.y + 0.18) * 1.3;
-        float c = fbm(uv + vec2(3.1, 1.7));
+        float c = texture(uCloudField, uv / 14.5 + 0.5).r;
         float cover = smoothstep(1.0 - uClouds * 0.75, 1.12 - uClouds * 0.55, c);
         cover *= smoothstep(0.0, 0.25, y);
         vec3 cloud = mix(vec3(1.0, 0.96, 0.94), uHorizon, 0.25);
@@ -182,6 +195,73 @@ void main() {
     }
     fragColor = vec4(col * uTint.rgb, 1.0);
 }
+)";
+
+// Smooths the stairs along edges of a picture drawn without multisampling: where the brightness
+// changes across a pixel, it is blended with its neighbours along the edge, never across it.
+const char* const kEdgeFilterFragment = R"(#version 330 core
+in vec2 vNdc;
+uniform sampler2D uFrame;
+uniform vec2 uTexel;
+out vec4 fragColor;
+float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+    vec2 uv = vNdc * 0.5 + 0.5;
+    vec4 centre = texture(uFrame, uv);
+    // Corners between four pixels each: the bilinear fetch averages them for free.
+    float nw = luma(texture(uFrame, uv + vec2(-0.5, 0.5) * uTexel).rgb);
+    float ne = luma(texture(uFrame, uv + vec2(0.5, 0.5) * uTexel).rgb);
+    float sw = luma(texture(uFrame, uv + vec2(-0.5, -0.5) * uTexel).rgb);
+    float se = luma(texture(uFrame, uv + vec2(0.5, -0.5) * uTexel).rgb);
+    float m = luma(centre.rgb);
+    float lo = min(m, min(min(nw, ne), min(sw, se)));
+    float hi = max(m, max(max(nw, ne), max(sw, se)));
+    if (hi - lo < max(0.04, hi * 0.12)) {
+        fragColor = centre;
+        return;
+    }
+    // Along the edge: perpendicular to the brightness gradient.
+    vec2 along = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
+    float damp = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
+    along *= 1.0 / (min(abs(along.x), abs(along.y)) + damp);
+    along = clamp(along, vec2(-4.0), vec2(4.0)) * uTexel;
+    vec3 near = 0.5 * (texture(uFrame, uv - along / 6.0).rgb + texture(uFrame, uv + along / 6.0).rgb);
+    vec3 far = 0.5 * near + 0.25 * (texture(uFrame, uv - along * 0.5).rgb + texture(uFrame, uv + along * 0.5).rgb);
+    float lf = luma(far);
+    fragColor = vec4((lf < lo || lf > hi) ? near : far, centre.a);
+}
+)";
+
+// One triangle over the middle of the screen, in a flat colour.
+const char* const kFloorVertex = R"(#version 330 core
+void main() {
+    vec2 p = vec2(float(gl_VertexID == 1), float(gl_VertexID == 2)) * 1.6 - 0.8;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* const kFloorFragment = R"(#version 330 core
+out vec4 fragColor;
+void main() { fragColor = vec4(1.0, 0.8, 0.3, 1.0); }
+)";
+
+// The clouds' noise over the sky plane the sky looks it up in, |uv| < 7.25 (a sky direction d
+// lands at d.xz / (d.y + 0.18) * 1.3), drawn once with kSkyVertex's screen triangle.
+const char* const kCloudFieldFragment = R"(#version 330 core
+in vec2 vNdc;
+out vec4 fragColor;
+float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+float noise(vec2 p) {
+    vec2 i = floor(p), f = fract(p);
+    vec2 u = f * f * (3.0 - 2.0 * f);
+    return mix(mix(hash(i), hash(i + vec2(1, 0)), u.x), mix(hash(i + vec2(0, 1)), hash(i + vec2(1, 1)), u.x), u.y);
+}
+float fbm(vec2 p) {
+    float s = 0.0, a = 0.5;
+    for (int k = 0; k < 4; ++k) { s += a * noise(p); p = p * 2.03 + vec2(1.7, 9.2); a *= 0.5; }
+    return s;
+}
+void main() { fragColor = vec4(fbm(vNdc * 7.25 + vec2(3.1, 1.7)), 0.0, 0.0, 1.0); }
 )";
 
 const char* const kParticleVertex = R"(#version 330 core

@@ -12,7 +12,8 @@ void GlTarget::release() {
     GLuint rbs[] = {drawColor_, drawDepth_, resolveColor_};
     for (GLuint rb : rbs)
         if (rb) glDeleteRenderbuffers(1, &rb);
-    drawFbo_ = resolveFbo_ = drawColor_ = drawDepth_ = resolveColor_ = 0;
+    if (colorTexture_) glDeleteTextures(1, &colorTexture_);
+    drawFbo_ = resolveFbo_ = drawColor_ = drawDepth_ = resolveColor_ = colorTexture_ = 0;
     width_ = height_ = 0;
     samples_ = -1;
 }
@@ -30,11 +31,36 @@ bool GlTarget::ensure(int width, int height, int samples, std::string& error) {
     };
     glGenFramebuffers(1, &drawFbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
-    storage(drawColor_, GL_RGBA8, samples);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, drawColor_);
+    if (samples > 0) {
+        storage(drawColor_, GL_RGBA8, samples);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, drawColor_);
+    } else {
+        glGenTextures(1, &colorTexture_);
+        glBindTexture(GL_TEXTURE_2D, colorTexture_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTexture_, 0);
+    }
     storage(drawDepth_, GL_DEPTH24_STENCIL8, samples);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, drawDepth_);
     const GLenum drawStatus = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    if (samples == 0) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        if (drawStatus != GL_FRAMEBUFFER_COMPLETE) {
+            error = "a frame buffer of " + std::to_string(width) + "x" + std::to_string(height) + " is incomplete";
+            release();
+            return false;
+        }
+        width_ = width;
+        height_ = height;
+        samples_ = samples;
+        return true;
+    }
 
     glGenFramebuffers(1, &resolveFbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
@@ -61,6 +87,10 @@ void GlTarget::bindForDrawing() const {
 }
 
 void GlTarget::resolve() const {
+    if (samples_ <= 0) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return;
+    }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, drawFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
     glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
@@ -68,7 +98,7 @@ void GlTarget::resolve() const {
 }
 
 void GlTarget::blitTo(GLuint framebuffer, int width, int height) const {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolvedFramebuffer());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
     const GLenum filter = (width == width_ && height == height_) ? GL_NEAREST : GL_LINEAR;
     glBlitFramebuffer(0, 0, width_, height_, 0, 0, width, height, GL_COLOR_BUFFER_BIT, filter);

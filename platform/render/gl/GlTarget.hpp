@@ -7,7 +7,8 @@ namespace zibu::rt::gl {
 
 // Where a frame is drawn: a multisampled colour + depth buffer, resolved into a plain colour buffer
 // that is read back and copied to the window. Keeping the frame here (not in the window's back
-// buffer) is what lets a screenshot read the last frame after it was shown.
+// buffer) is what lets a screenshot read the last frame after it was shown. Without samples the
+// colour is a texture drawn into directly, for a filter pass to read.
 class GlTarget {
   public:
     GlTarget() = default;
@@ -22,7 +23,9 @@ class GlTarget {
     void resolve() const;
     // Copies the resolved frame into another framebuffer (0: the window) of that size.
     void blitTo(GLuint framebuffer, int width, int height) const;
-    GLuint resolvedFramebuffer() const { return resolveFbo_; }
+    GLuint resolvedFramebuffer() const { return samples_ > 0 ? resolveFbo_ : drawFbo_; }
+    // The colour texture of a target without samples; 0 otherwise.
+    GLuint colorTexture() const { return colorTexture_; }
     int width() const { return width_; }
     int height() const { return height_; }
 
@@ -31,6 +34,7 @@ class GlTarget {
     int width_ = 0, height_ = 0, samples_ = -1;
     GLuint drawFbo_ = 0, drawColor_ = 0, drawDepth_ = 0;
     GLuint resolveFbo_ = 0, resolveColor_ = 0;
+    GLuint colorTexture_ = 0;
 };
 
 }  // namespace zibu::rt::gl

@@ -40,9 +40,54 @@ struct SceneDrawer::MeshItem {
     const GlMeshes::Buffers* buffers;
     std::shared_ptr<const MeshData> data;
     glm::mat4 model;
-    float depth;  // along the view axis, for sorting the transparent ones
+    float depth;  // along the view axis, for sorting
     std::string picture;
+    bool inView;  // else drawn only into the shadow map
 };
+
+namespace {
+
+// The six planes of what a camera sees, in world space, pointing inwards.
+struct Frustum {
+    explicit Frustum(const glm::mat4& m) {
+        const glm::vec4 row[4] = {{m[0][0], m[1][0], m[2][0], m[3][0]},
+                                  {m[0][1], m[1][1], m[2][1], m[3][1]},
+                                  {m[0][2], m[1][2], m[2][2], m[3][2]},
+                                  {m[0][3], m[1][3], m[2][3], m[3][3]}};
+        for (int i = 0; i < 3; ++i) {
+            planes[2 * i] = row[3] + row[i];
+            planes[2 * i + 1] = row[3] - row[i];
+        }
+        for (glm::vec4& p : planes) p /= glm::length(glm::vec3(p));
+    }
+    bool touches(glm::vec3 centre, float radius) const {
+        for (const glm::vec4& p : planes)
+            if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return false;
+        return true;
+    }
+    glm::vec4 planes[6];
+};
+
+float largestScale(const glm::mat4& m) {
+    return std::sqrt(std::max({glm::dot(glm::vec3(m[0]), glm::vec3(m[0])), glm::dot(glm::vec3(m[1]), glm::vec3(m[1])),
+                               glm::dot(glm::vec3(m[2]), glm::vec3(m[2]))}));
+}
+
+}  // namespace
+
+std::shared_ptr<const MeshData> SceneDrawer::coarser(const std::shared_ptr<const MeshData>& full,
+                                                     const MeshDesc& desc, int level) {
+    // Now and then, forget the meshes nobody draws any more (only this cache holds them).
+    if (++lodCalls_ % 4096 == 0)
+        for (auto it = lods_.begin(); it != lods_.end();)
+            it = it->second.full.use_count() == 1 ? lods_.erase(it) : std::next(it);
+    Lods& l = lods_[full.get()];
+    if (l.full != full) l = {full, {}};
+    if (l.levels.size() <= static_cast<std::size_t>(level)) l.levels.resize(static_cast<std::size_t>(level) + 1);
+    auto& made = l.levels[static_cast<std::size_t>(level)];
+    if (!made) made = std::make_shared<const MeshData>(makeMesh(atDetail(desc, level)));
+    return made;
+}
 
 struct SceneDrawer::Lighting {
     glm::vec3 direction = kDefaultLightDirection;
@@ -56,8 +101,11 @@ struct SceneDrawer::Lighting {
 };
 
 SceneDrawer::~SceneDrawer() {
-    if (shadowMap_) glDeleteTextures(1, &shadowMap_);
-    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+    if (cloudTexture_) glDeleteTextures(1, &cloudTexture_);
+    for (ShadowMap* m : {&still_, &moving_}) {
+        if (m->texture) glDeleteTextures(1, &m->texture);
+        if (m->fbo) glDeleteFramebuffers(1, &m->fbo);
+    }
     if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
     if (particleVbo_) glDeleteBuffers(1, &particleVbo_);
     if (particleVao_) glDeleteVertexArrays(1, &particleVao_);
@@ -67,33 +115,17 @@ bool SceneDrawer::init(std::string& error) {
     if (!mesh_.build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, error) ||
         !depth_.build("depth", shaders::kDepthVertex, shaders::kDepthFragment, error) ||
         !sky_.build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error) ||
-        !particles_.build("particles", shaders::kParticleVertex, shaders::kParticleFragment, error))
+        !particles_.build("particles", shaders::kParticleVertex, shaders::kParticleFragment, error) ||
+        !floor_.build("floor", shaders::kFloorVertex, shaders::kFloorFragment, error) ||
+        !clouds_.build("clouds", shaders::kSkyVertex, shaders::kCloudFieldFragment, error))
         return false;
     glGenVertexArrays(1, &emptyVao_);
 
-    glGenTextures(1, &shadowMap_);
-    glBindTexture(GL_TEXTURE_2D, shadowMap_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
-                 GL_UNSIGNED_INT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
-    const float border[] = {1.0f, 1.0f, 1.0f, 1.0f};
-    glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glGenFramebuffers(1, &shadowFbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_, 0);
-    glDrawBuffer(GL_NONE);
-    glReadBuffer(GL_NONE);
-    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (!complete) {
-        error = "the shadow map frame buffer is incomplete";
-        return false;
-    }
+    for (ShadowMap* m : {&still_, &moving_})
+        if (!makeShadowMap(*m)) {
+            error = "the shadow map frame buffer is incomplete";
+            return false;
+        }
 
     glGenVertexArrays(1, &particleVao_);
     glGenBuffers(1, &particleVbo_);
@@ -138,29 +170,39 @@ void SceneDrawer::draw(Engine& engine, int width, int height) {
     }
 
     const glm::mat4 view = camera->viewMatrix();
-    const glm::mat4 viewProjection = camera->projectionMatrix() * view;
+    const glm::mat4 projection = camera->projectionMatrix();
+    const glm::mat4 viewProjection = projection * view;
+    const Frustum frustum(viewProjection);
+    // Screen pixels per world unit at a distance of one along the view axis.
+    const float focal = projection[1][1] * 0.5f * static_cast<float>(height);
     std::vector<MeshItem> items;
     forEachEnabled<MeshRenderer>(*scene, [&](const MeshRenderer& mr) {
         auto data = mr.meshData();
         if (!data || data->indices.empty()) return;
         const glm::mat4 model = mr.gameObject().worldMatrix();
-        const glm::vec4 centre = view * model * glm::vec4((data->boundsMin + data->boundsMax) * 0.5f, 1.0f);
+        const float scale = largestScale(model);
+        const glm::vec3 centre = glm::vec3(model * glm::vec4((data->boundsMin + data->boundsMax) * 0.5f, 1.0f));
+        const float radius = 0.5f * glm::length(data->boundsMax - data->boundsMin) * scale;
+        const bool inView = frustum.touches(centre, radius);
+        if (!inView && (!mr.castShadows || mr.material.transparent)) return;
+        const float depth = -(view * glm::vec4(centre, 1.0f)).z;
+        // What is small on screen is drawn with fewer triangles; its nearest point decides.
+        const float nearest = std::max(depth - radius, camera->nearClip());
+        const int level = detailForScreen(mr.mesh(), focal * scale / nearest);
+        if (level > 0) data = coarser(data, mr.mesh(), level);
         const SpriteFrames* frames = mr.gameObject().getComponent<SpriteFrames>();
         std::string picture = frames && frames->enabled() ? frames->current() : mr.material.mainTexture;
-        items.push_back({&mr, &meshes_.get(data), data, model, -centre.z, std::move(picture)});
+        items.push_back({&mr, &meshes_.get(data), data, model, depth, std::move(picture), inView});
     });
 
-    glm::mat4 lightViewProjection(1.0f);
-    float texelWorld = 0.0f;
-    const bool shadowed =
-        l.shadows && l.shadowStrength > 0.0f &&
-        drawShadows(items, l, camera->gameObject().worldPosition(), lightViewProjection, texelWorld);
+    const bool shadowed = l.shadows && l.shadowStrength > 0.0f;
+    const bool stillShadows = shadowed && updateShadows(items, l, camera->gameObject().worldPosition());
+    const bool movingShadows = shadowed && moving_.used;
 
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
     glViewport(0, 0, width, height);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    drawSky(viewProjection, l);
 
     mesh_.use();
     mesh_.set("uViewProjection", viewProjection);
@@ -173,16 +215,23 @@ void SceneDrawer::draw(Engine& engine, int width, int height) {
     mesh_.set("uSkyTop", toLinear(l.sky.topColor * tint) * ambient);
     mesh_.set("uSkyHorizon", toLinear(l.sky.horizonColor * tint) * ambient);
     mesh_.set("uSkyGround", toLinear(l.sky.groundColor * tint) * ambient);
-    mesh_.set("uShadows", shadowed ? 1 : 0);
-    mesh_.set("uLightViewProjection", lightViewProjection);
+    mesh_.set("uShadows", stillShadows && still_.used ? 1 : 0);
+    mesh_.set("uLightViewProjection", still_.viewProjection);
+    mesh_.set("uNormalBias", still_.texelWorld * 1.5f);
+    mesh_.set("uMovingShadows", movingShadows ? 1 : 0);
+    mesh_.set("uMovingLightViewProjection", moving_.viewProjection);
+    mesh_.set("uMovingNormalBias", moving_.texelWorld * 1.5f);
     mesh_.set("uShadowStrength", l.shadowStrength);
     mesh_.set("uShadowSoftness", l.shadowSoftness);
+    mesh_.set("uShadowTaps", cheapShadows_ ? 4 : 9);
     mesh_.set("uShadowTexel", 1.0f / static_cast<float>(shadowSize_));
-    mesh_.set("uNormalBias", texelWorld * 1.5f);
     mesh_.set("uPicture", 0);
     mesh_.set("uShadowMap", 1);
+    mesh_.set("uMovingShadowMap", 3);
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadowMap_);
+    glBindTexture(GL_TEXTURE_2D, still_.texture);
+    glActiveTexture(GL_TEXTURE3);
+    glBindTexture(GL_TEXTURE_2D, moving_.texture);
     glActiveTexture(GL_TEXTURE0);
 
     glEnable(GL_DEPTH_TEST);
@@ -191,8 +240,14 @@ void SceneDrawer::draw(Engine& engine, int width, int height) {
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
+    // Nearest first, so that what is hidden fails the depth test before it is shaded.
+    std::stable_sort(items.begin(), items.end(),
+                     [](const MeshItem& a, const MeshItem& b) { return a.depth < b.depth; });
     drawMeshes(items, false);
+    // The sky only where nothing opaque is.
+    drawSky(viewProjection, l);
 
+    mesh_.use();
     std::stable_sort(items.begin(), items.end(),
                      [](const MeshItem& a, const MeshItem& b) { return a.depth > b.depth; });
     glEnable(GL_BLEND);
@@ -206,15 +261,28 @@ void SceneDrawer::draw(Engine& engine, int width, int height) {
     glDisable(GL_DEPTH_TEST);
 }
 
+void SceneDrawer::drawFloor() {
+    glClearColor(0.2f, 0.3f, 0.4f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    floor_.use();
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+}
+
 void SceneDrawer::drawMeshes(const std::vector<MeshItem>& items, bool transparent) {
     for (const MeshItem& it : items) {
         const Material& m = it.renderer->material;
-        if (m.transparent != transparent) continue;
+        if (m.transparent != transparent || !it.inView) continue;
         const GLuint tex = pictures_.get(it.picture);
         mesh_.set("uModel", it.model);
         mesh_.set("uNormalMatrix", glm::inverseTranspose(glm::mat3(it.model)));
         mesh_.set("uColor", m.color);
+        mesh_.set("uAlbedo", toLinear(glm::vec3(m.color)));
         mesh_.set("uEmission", m.emission);
+        mesh_.set("uEmissionLinear", toLinear(m.emission));
         mesh_.set("uTextured", tex ? 1 : 0);
         mesh_.set("uPictureST", glm::vec4(m.mainTextureScale, m.mainTextureOffset));
         mesh_.set("uSmoothness", std::clamp(m.getFloat(Material::kSmoothness, 0.25f), 0.0f, 1.0f));
@@ -232,9 +300,12 @@ void SceneDrawer::drawMeshes(const std::vector<MeshItem>& items, bool transparen
 }
 
 void SceneDrawer::drawSky(const glm::mat4& viewProjection, const Lighting& l) {
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    const bool clouds = l.sky.clouds > 0.0f && cloudField();
     sky_.use();
     sky_.set("uInverseViewProjection", glm::inverse(viewProjection));
     sky_.set("uTop", l.sky.topColor);
@@ -244,32 +315,150 @@ void SceneDrawer::drawSky(const glm::mat4& viewProjection, const Lighting& l) {
     sky_.set("uSunDirection", l.direction);
     sky_.set("uSunColor", l.color * l.intensity);
     sky_.set("uRotation", l.skyRotation);
-    sky_.set("uClouds", l.sky.clouds);
+    sky_.set("uClouds", clouds ? l.sky.clouds : 0.0f);
+    sky_.set("uCloudField", 2);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, cloudTexture_);
+    glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
 }
 
-bool SceneDrawer::drawShadows(const std::vector<MeshItem>& items, const Lighting& l, glm::vec3 focus,
-                              glm::mat4& lightViewProjection, float& texelWorld) {
+bool SceneDrawer::cloudField() {
+    if (cloudTexture_) return true;
+    if (cloudFailed_) return false;
+    // The clouds' noise does not change: it is drawn once into a texture the sky then looks up.
+    GLint previous = 0, viewport[4];
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glGenTextures(1, &cloudTexture_);
+    glBindTexture(GL_TEXTURE_2D, cloudTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R16, kCloudFieldSize, kCloudFieldSize, 0, GL_RED, GL_UNSIGNED_SHORT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    GLuint fbo = 0;
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, cloudTexture_, 0);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (complete) {
+        glViewport(0, 0, kCloudFieldSize, kCloudFieldSize);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        clouds_.use();
+        glBindVertexArray(emptyVao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindVertexArray(0);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    glDeleteFramebuffers(1, &fbo);
+    glEnable(GL_DEPTH_TEST);
+    if (!complete) {
+        glDeleteTextures(1, &cloudTexture_);
+        cloudTexture_ = 0;
+        cloudFailed_ = true;  // a clear sky, then
+    }
+    return complete;
+}
+
+bool SceneDrawer::makeShadowMap(ShadowMap& m) {
+    glGenTextures(1, &m.texture);
+    glBindTexture(GL_TEXTURE_2D, m.texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+    const float border[] = {1.0f, 1.0f, 1.0f, 1.0f};
+    glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glGenFramebuffers(1, &m.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, m.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m.texture, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return complete;
+}
+
+bool SceneDrawer::updateShadows(const std::vector<MeshItem>& items, const Lighting& l, glm::vec3 focus) {
+    // Casters that kept their place and mesh for a while go into a map drawn again only when that
+    // set changes; the others are drawn every frame into a map of their own.
+    ++shadowFrame_;
+    std::vector<const MeshItem*> still, moving;
+    for (const MeshItem& it : items) {
+        if (!it.renderer->castShadows || it.renderer->material.transparent) continue;
+        Placement& p = placements_[it.renderer];
+        if (p.seen + 1 != shadowFrame_ || p.model != it.model || p.buffers != it.buffers) {
+            p.model = it.model;
+            p.buffers = it.buffers;
+            p.stillFor = 0;
+        } else if (p.stillFor < kStillAfter) {
+            ++p.stillFor;
+        }
+        p.seen = shadowFrame_;
+        (p.stillFor >= kStillAfter ? still : moving).push_back(&it);
+    }
+    if (placements_.size() > 2 * items.size() + 64)
+        for (auto it = placements_.begin(); it != placements_.end();)
+            it = it->second.seen != shadowFrame_ ? placements_.erase(it) : std::next(it);
+
+    // The still map follows the camera in steps, so that walking about does not redraw it each frame.
+    const float step = kShadowReach / 4.0f;
+    const glm::vec3 snapped = glm::floor(focus / step) * step;
+    ShadowMap next;
+    next.used = fitShadow(still, l, snapped, next);
+    std::size_t signature = std::hash<float>{}(next.used ? 1.0f : 0.0f);
+    auto mix = [&](const void* data, std::size_t bytes) {
+        const auto* f = static_cast<const float*>(data);
+        for (std::size_t i = 0; i < bytes / sizeof(float); ++i)
+            signature = signature * 1099511628211ull ^ std::hash<float>{}(f[i]);
+    };
+    mix(&next.viewProjection, sizeof next.viewProjection);
+    for (const MeshItem* it : still) {
+        mix(&it->model, sizeof it->model);
+        signature = signature * 1099511628211ull ^ std::hash<const void*>{}(it->buffers);
+    }
+    if (signature != still_.signature || !still_.valid) {
+        still_.viewProjection = next.viewProjection;
+        still_.texelWorld = next.texelWorld;
+        still_.used = next.used;
+        still_.signature = signature;
+        still_.valid = true;
+        if (still_.used) fillShadow(still_, still);
+    }
+
+    moving_.used = fitShadow(moving, l, focus, moving_);
+    if (moving_.used) fillShadow(moving_, moving);
+    return still_.used || moving_.used;
+}
+
+bool SceneDrawer::fitShadow(const std::vector<const MeshItem*>& casters, const Lighting& l, glm::vec3 focus,
+                            ShadowMap& m) const {
+    if (casters.empty()) return false;
     const glm::vec3 up = std::abs(l.direction.y) > 0.99f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
     const glm::mat4 lightView = glm::lookAt(glm::vec3(0.0f), l.direction, up);
     glm::vec3 lo(1e30f), hi(-1e30f);
-    bool any = false;
-    for (const MeshItem& it : items) {
-        if (!it.renderer->castShadows || it.renderer->material.transparent) continue;
+    for (const MeshItem* it : casters)
         for (int c = 0; c < 8; ++c) {
-            const glm::vec3 corner{c & 1 ? it.data->boundsMax.x : it.data->boundsMin.x,
-                                   c & 2 ? it.data->boundsMax.y : it.data->boundsMin.y,
-                                   c & 4 ? it.data->boundsMax.z : it.data->boundsMin.z};
-            const glm::vec3 p = glm::vec3(lightView * it.model * glm::vec4(corner, 1.0f));
+            const glm::vec3 corner{c & 1 ? it->data->boundsMax.x : it->data->boundsMin.x,
+                                   c & 2 ? it->data->boundsMax.y : it->data->boundsMin.y,
+                                   c & 4 ? it->data->boundsMax.z : it->data->boundsMin.z};
+            const glm::vec3 p = glm::vec3(lightView * it->model * glm::vec4(corner, 1.0f));
             lo = glm::min(lo, p);
             hi = glm::max(hi, p);
         }
-        any = true;
-    }
-    if (!any) return false;
     const glm::vec3 f = glm::vec3(lightView * glm::vec4(focus, 1.0f));
     lo = glm::vec3(glm::max(glm::vec2(lo), glm::vec2(f) - kShadowReach), lo.z);
     hi = glm::vec3(glm::min(glm::vec2(hi), glm::vec2(f) + kShadowReach), hi.z);
@@ -277,10 +466,13 @@ bool SceneDrawer::drawShadows(const std::vector<MeshItem>& items, const Lighting
     const float margin = 0.05f * std::max(hi.x - lo.x, hi.y - lo.y) + 0.05f;
     const glm::mat4 proj =
         glm::ortho(lo.x - margin, hi.x + margin, lo.y - margin, hi.y + margin, -hi.z - 1.0f, -lo.z + 1.0f);
-    lightViewProjection = proj * lightView;
-    texelWorld = (std::max(hi.x - lo.x, hi.y - lo.y) + 2.0f * margin) / static_cast<float>(shadowSize_);
+    m.viewProjection = proj * lightView;
+    m.texelWorld = (std::max(hi.x - lo.x, hi.y - lo.y) + 2.0f * margin) / static_cast<float>(shadowSize_);
+    return true;
+}
 
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+void SceneDrawer::fillShadow(const ShadowMap& m, const std::vector<const MeshItem*>& casters) {
+    glBindFramebuffer(GL_FRAMEBUFFER, m.fbo);
     glViewport(0, 0, shadowSize_, shadowSize_);
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
@@ -290,16 +482,14 @@ bool SceneDrawer::drawShadows(const std::vector<MeshItem>& items, const Lighting
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
     depth_.use();
-    depth_.set("uLightViewProjection", lightViewProjection);
-    for (const MeshItem& it : items) {
-        if (!it.renderer->castShadows || it.renderer->material.transparent) continue;
-        depth_.set("uModel", it.model);
-        glBindVertexArray(it.buffers->vao);
-        glDrawElements(GL_TRIANGLES, it.buffers->count, GL_UNSIGNED_INT, nullptr);
+    depth_.set("uLightViewProjection", m.viewProjection);
+    for (const MeshItem* it : casters) {
+        depth_.set("uModel", it->model);
+        glBindVertexArray(it->buffers->vao);
+        glDrawElements(GL_TRIANGLES, it->buffers->count, GL_UNSIGNED_INT, nullptr);
     }
     glBindVertexArray(0);
     glDisable(GL_POLYGON_OFFSET_FILL);
-    return true;
 }
 
 void SceneDrawer::drawParticles(const Scene& scene, const glm::mat4& view, const glm::mat4& viewProjection) {

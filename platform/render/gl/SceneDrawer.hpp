@@ -1,13 +1,20 @@
 #pragma once
 #include <epoxy/gl.h>
 
+#include <cstdint>
 #include <glm/mat4x4.hpp>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/render/gl/GlProgram.hpp"
 #include "platform/render/gl/GlResources.hpp"
 #include "platform/runtime/Engine.hpp"
+
+namespace zibu::rt {
+class MeshRenderer;
+}
 
 namespace zibu::rt::gl {
 
@@ -22,25 +29,65 @@ class SceneDrawer {
     SceneDrawer& operator=(const SceneDrawer&) = delete;
 
     bool init(std::string& error);
+    // Four shadow taps rather than nine: softer on the purse of a software renderer.
+    void setCheapShadows(bool on) { cheapShadows_ = on; }
     // Clears and fills the bound framebuffer of width x height pixels.
     void draw(Engine& engine, int width, int height);
+    // A clear and one flat triangle into the bound framebuffer: the floor a frame is measured against.
+    void drawFloor();
 
   private:
     struct Lighting;
     struct MeshItem;
     void drawSky(const glm::mat4& viewProjection, const Lighting& l);
-    // Fills the shadow map; false when nothing casts a shadow.
-    bool drawShadows(const std::vector<MeshItem>& items, const Lighting& l, glm::vec3 focus,
-                     glm::mat4& lightViewProjection, float& texelWorld);
+    struct ShadowMap {
+        GLuint fbo = 0, texture = 0;
+        glm::mat4 viewProjection{1.0f};
+        float texelWorld = 0.0f;
+        bool used = false;  // holds casters
+        bool valid = false;
+        std::size_t signature = 0;  // of what it was drawn from
+    };
+    bool makeShadowMap(ShadowMap& m);
+    // Brings both shadow maps up to date; false when nothing casts a shadow.
+    bool updateShadows(const std::vector<MeshItem>& items, const Lighting& l, glm::vec3 focus);
+    // The light's projection around the casters near the focus; false if there is nothing to hold.
+    bool fitShadow(const std::vector<const MeshItem*>& casters, const Lighting& l, glm::vec3 focus,
+                   ShadowMap& m) const;
+    void fillShadow(const ShadowMap& m, const std::vector<const MeshItem*>& casters);
     void drawMeshes(const std::vector<MeshItem>& items, bool transparent);
     void drawParticles(const Scene& scene, const glm::mat4& view, const glm::mat4& viewProjection);
+    // The texture of cloud noise, made on first use; false if it could not be.
+    bool cloudField();
+    // A coarser level of a mesh, made on first use and kept while the mesh lives.
+    std::shared_ptr<const MeshData> coarser(const std::shared_ptr<const MeshData>& full, const MeshDesc& desc,
+                                            int level);
 
     GlMeshes& meshes_;
     GlPictures& pictures_;
     int shadowSize_;
-    GlProgram mesh_, depth_, sky_, particles_;
+    bool cheapShadows_ = false;
+    GlProgram mesh_, depth_, sky_, particles_, floor_, clouds_;
+    static constexpr int kCloudFieldSize = 1024;
+    GLuint cloudTexture_ = 0;
+    bool cloudFailed_ = false;
+    struct Lods {
+        std::shared_ptr<const MeshData> full;
+        std::vector<std::shared_ptr<const MeshData>> levels;
+    };
+    std::unordered_map<const MeshData*, Lods> lods_;
+    unsigned lodCalls_ = 0;
     GLuint emptyVao_ = 0;
-    GLuint shadowFbo_ = 0, shadowMap_ = 0;
+    ShadowMap still_, moving_;
+    struct Placement {
+        glm::mat4 model{1.0f};
+        const GlMeshes::Buffers* buffers = nullptr;
+        int stillFor = 0;  // frames
+        std::uint64_t seen = 0;
+    };
+    static constexpr int kStillAfter = 30;
+    std::unordered_map<const MeshRenderer*, Placement> placements_;
+    std::uint64_t shadowFrame_ = 0;
     GLuint particleVao_ = 0, particleVbo_ = 0;
     std::vector<float> particleVertices_;
 };

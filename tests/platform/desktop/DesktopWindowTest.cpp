@@ -223,3 +223,53 @@ INSTANTIATE_TEST_SUITE_P(Window, OpenFailures,
                          [](const auto& f) { return std::string(f.param.name); });
 
 }  // namespace
+
+namespace {
+
+std::string keys(const std::vector<rt::DesktopEvent>& events) {
+    std::string out;
+    for (const auto& e : events)
+        if (e.kind == rt::DesktopEvent::Kind::Key) out += (out.empty() ? "" : " ") + e.keyName + (e.down ? "+" : "-");
+    return out;
+}
+
+TEST_F(DesktopWindowTest, PadButtonsAndTheStickComeAsKeysAndKeyUpsToo) {
+    auto button = [](Uint8 b, bool down) {
+        SDL_Event e = pushed(down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP);
+        e.cbutton.button = b;
+        return e;
+    };
+    auto stick = [](Uint8 axis, Sint16 v) {
+        SDL_Event e = pushed(SDL_CONTROLLERAXISMOTION);
+        e.caxis.axis = axis;
+        e.caxis.value = v;
+        return e;
+    };
+    SDL_Event up = pushed(SDL_KEYUP);
+    up.key.keysym.sym = SDLK_RETURN;
+    const auto events = deliver({button(SDL_CONTROLLER_BUTTON_A, true), button(SDL_CONTROLLER_BUTTON_A, false),
+                                 button(SDL_CONTROLLER_BUTTON_B, true), button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true),
+                                 button(SDL_CONTROLLER_BUTTON_GUIDE, true),  // not one the game uses
+                                 stick(SDL_CONTROLLER_AXIS_LEFTX, 30000), stick(SDL_CONTROLLER_AXIS_LEFTX, 12000),
+                                 stick(SDL_CONTROLLER_AXIS_LEFTX, -30000), stick(SDL_CONTROLLER_AXIS_LEFTX, 0),
+                                 stick(SDL_CONTROLLER_AXIS_LEFTY, 20000), up});
+    EXPECT_EQ(keys(events),
+              "PadA+ PadA- PadB+ PadLeft+ PadRight+ PadRight- PadLeft+ PadLeft- PadDown+ Return-");
+}
+
+TEST_F(DesktopWindowTest, FocusAndMinimisingAreReportedOnlyWhenTheyChange) {
+    auto windowEvent = [](Uint8 event) {
+        SDL_Event e = pushed(SDL_WINDOWEVENT);
+        e.window.event = event;
+        return e;
+    };
+    const auto events =
+        deliver({windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), windowEvent(SDL_WINDOWEVENT_FOCUS_LOST),
+                 windowEvent(SDL_WINDOWEVENT_MINIMIZED), windowEvent(SDL_WINDOWEVENT_RESTORED), windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)});
+    using K = rt::DesktopEvent::Kind;
+    std::vector<K> kinds;
+    for (const auto& e : events) kinds.push_back(e.kind);
+    EXPECT_EQ(kinds, (std::vector<K>{K::FocusLost, K::Hidden, K::Shown, K::FocusGained}));
+}
+
+}  // namespace

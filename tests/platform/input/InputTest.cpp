@@ -197,3 +197,36 @@ TEST_F(InputTest, TheFirstFingerIsAlsoThePointer) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(InputTest, KeysFollowTheButtonsFrameRulesAndCanAllBeLetGo) {
+    auto flags = [&](rt::Key k) {
+        return std::string(input.keyPressed(k) ? "P" : "-") + (input.keyHeld(k) ? "H" : "-") +
+               (input.keyReleased(k) ? "R" : "-");
+    };
+    input.pushKey(rt::Key::PadA, true);
+    input.pushKey(rt::Key::PadA, true);  // auto-repeat
+    input.pushKey(rt::Key::Enter, true);
+    input.pushKey(rt::Key::Enter, false);  // a tap within one frame
+    frames(1);
+    EXPECT_EQ(flags(rt::Key::Enter), "PH-");
+    EXPECT_EQ(flags(rt::Key::PadA), "PH-");
+    frames(1);
+    EXPECT_EQ(flags(rt::Key::Enter), "--R");
+    EXPECT_EQ(flags(rt::Key::PadA), "-H-");
+    input.releaseAllKeys();
+    frames(1);
+    EXPECT_EQ(flags(rt::Key::PadA), "--R");
+    EXPECT_EQ(flags(rt::Key::Enter), "---");
+
+    for (int i = 0; i < rt::kKeyCount; ++i) {
+        rt::Key k{};
+        ASSERT_TRUE(rt::keyFromName(rt::keyName(static_cast<rt::Key>(i)), k));
+        EXPECT_EQ(k, static_cast<rt::Key>(i));
+    }
+    rt::Key k{};
+    EXPECT_FALSE(rt::keyFromName("Return", k));
+}
+
+}  // namespace

@@ -1,5 +1,7 @@
 #include "platform/audio/Synth.hpp"
 
+#include "platform/audio/RecordingAudioBackend.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -44,11 +46,14 @@ int peak(const rt::Pcm& p) {
     return m;
 }
 
-// The biggest step between neighbouring samples of one channel.
-int largestStep(const rt::Pcm& p, int channel) {
+// The biggest step between neighbouring samples of one channel, over the frames [from, to).
+int largestStep(const rt::Pcm& p, int channel, std::size_t from = 1, std::size_t to = SIZE_MAX) {
     int m = 0;
-    for (std::size_t i = static_cast<std::size_t>(channel) + 2; i < p.samples.size(); i += 2)
+    to = std::min(to, p.frames());
+    for (std::size_t f = std::max<std::size_t>(from, 1); f < to; ++f) {
+        const std::size_t i = f * 2 + static_cast<std::size_t>(channel);
         m = std::max(m, std::abs(p.samples[i] - p.samples[i - 2]));
+    }
     return m;
 }
 
@@ -74,6 +79,30 @@ TEST_P(HomeClips, AreMadeTheSameEveryTimeAtTheirLengthAndLevel) {
 
 INSTANTIATE_TEST_SUITE_P(Board, HomeClips, ::testing::ValuesIn(homeClips()),
                          [](const auto& clip) { return clip.param.name; });
+
+// Strikes and interface sounds are what a player must hear on a phone or laptop speaker, which
+// plays little below 1 kHz: a good share of each one's energy lies between 1 and 5 kHz.
+TEST(Synth, EffectsAndControlsReachSmallSpeakers) {
+    const rt::Synth synth;
+    for (const ClipCase& c : homeClips()) {
+        const bool effect =
+            c.name.rfind("principal_clipSfx", 0) == 0 || c.name.rfind("principal_clipUi", 0) == 0;
+        if (!effect) continue;
+        rt::Pcm p = synth.make(c.recipe, c.seconds);
+        p.samples.resize(std::max<std::size_t>(p.samples.size(), 8192 * 2), 0);  // room for the analysis
+        EXPECT_GT(rt::measureMix(p).bandShare, 0.2) << c.name << " " << c.recipe;
+    }
+}
+
+// Each family of controls (menu, close, section, item arrows) sounds its own.
+TEST(Synth, EachControlFamilySoundsItsOwn) {
+    std::ifstream in(std::string(ZIBU_CONTENT_DIR) + "/sonidos_principal.json");
+    const auto board = nlohmann::json::parse(in);
+    std::set<std::string> recipes;
+    const char* families[] = {"clipUiMenus", "clipUiCerrar", "clipUiSubMenu", "clipUiItems", "clipUiStart"};
+    for (const char* f : families) recipes.insert(board.at(f).at("recipe").get<std::string>());
+    EXPECT_EQ(recipes.size(), std::size(families));
+}
 
 TEST(Synth, EachVoiceOfThePetSoundsItsOwn) {
     const rt::Synth synth;
@@ -108,14 +137,35 @@ TEST_P(TuneLengths, LoopWithoutASeam) {
             const int seam = std::abs(tune.samples[last + static_cast<std::size_t>(ch)] -
                                       tune.samples[static_cast<std::size_t>(ch)]);
             // Going from the last sample round to the first is a step like any other in the tune.
-            EXPECT_LE(seam, largestStep(tune, ch)) << "channel " << ch;
-            EXPECT_LT(seam, 1500) << "channel " << ch;
+            // Nor larger than the steps just after the start or just before the end.
+            const std::size_t near = 4410;
+            EXPECT_LE(seam, std::max(largestStep(tune, ch, 1, near),
+                                     largestStep(tune, ch, tune.frames() - near, tune.frames())))
+                << recipe << " channel " << ch;
+            EXPECT_LT(seam, 6000) << recipe << " channel " << ch;
         }
         EXPECT_GT(peak(tune), 8000);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Seconds, TuneLengths, ::testing::Values(32.0, 10.0, 7.3));
+
+// The home tune is a song of sections, not one phrase played again: no sixteen seconds of it
+// repeat the sixteen before, and its drums are heard above the rest.
+TEST(Synth, TheHomeTuneChangesFromSectionToSectionWithDrums) {
+    const rt::Pcm tune = rt::Synth().make("tune:home", 64.0);
+    const std::size_t part = 16 * 44100 * 2;
+    for (std::size_t a = 0; a + 2 * part <= tune.samples.size(); a += part / 2) {
+        double diff = 0.0, level = 0.0;
+        for (std::size_t i = 0; i < part; ++i) {
+            diff += std::abs(tune.samples[a + i] - tune.samples[a + part + i]);
+            level += std::abs(tune.samples[a + i]);
+        }
+        EXPECT_GT(diff, 0.3 * level) << "seconds " << a / 88200 << " and " << a / 88200 + 16;
+    }
+    // Drums: the hats and snares show as energy above 5 kHz, where no other part reaches.
+    EXPECT_GT(rt::measureMix(tune, 5000.0, 16000.0).bandShare, 0.01);
+}
 
 TEST(Synth, HoldsLengthsInRangeAndChecksItsDefinition) {
     const rt::Synth synth;

@@ -1,0 +1,36 @@
+#pragma once
+#include <glm/vec4.hpp>
+#include <vector>
+
+#include "platform/runtime/Component.hpp"
+
+namespace zibu {
+
+namespace rt {
+class Camera;
+class SceneObject;
+}  // namespace rt
+
+// Keeps the shop's turning previews standing in the panel's clear window, sized to it, whatever the
+// window's shape: placed again whenever the window's rectangle on screen or the camera's view changes.
+class SeguirVentana : public rt::ComponentOf<SeguirVentana> {
+  public:
+    ZIBU_COMPONENT(SeguirVentana)
+    struct Modelo {
+        rt::SceneObject* objeto = nullptr;
+        float alturaModelo = 1.0f;  // world units, at scale 1
+        float relleno = 1.0f;       // share of the window's height it fills
+    };
+    std::vector<Modelo> modelos;
+    const rt::SceneObject* ventana = nullptr;
+    const rt::Camera* camara = nullptr;
+
+    void update() override { colocar(); }
+    void colocar();
+
+  private:
+    glm::vec4 visto_{-1.0f};
+    float campo_ = -1.0f;
+};
+
+}  // namespace zibu
