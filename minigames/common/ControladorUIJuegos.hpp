@@ -9,6 +9,7 @@ namespace zibu {
 namespace rt {
 class SceneObject;
 struct Text;
+struct Button;
 }  // namespace rt
 class ControladorChZibu;
 class ControladorSonidoPrincipal;
