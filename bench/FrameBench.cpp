@@ -22,8 +22,8 @@ namespace {
 
 // Drawn frames at 1280x720 in a window (offscreen under Mesa's software renderer), each against the
 // floor: a clear and one triangle drawn on the same path into the same window, in the same run.
-// Run pinned, as a small machine has it: `taskset -c 0,1 ./build/bench/zibu_bench --benchmark_filter=FotogramaDibujado`;
-// the renderer gets as many threads as the process has cores.
+// Run pinned, as a small machine has it: `taskset -c 0,1 ./build/bench/zibu_bench
+// --benchmark_filter=FotogramaDibujado`; the renderer gets as many threads as the process has cores.
 constexpr double kFrame = 1.0 / 60.0;
 constexpr int kFrames = 40;
 
@@ -146,11 +146,23 @@ void BM_FotogramaDibujado(benchmark::State& state, Vista vista) {
     state.counters["floor_cpu_ms"] = median(sueloCpu);
     state.counters["cores"] = cores;
 }
-BENCHMARK_CAPTURE(BM_FotogramaDibujado, casa, Vista::Casa)->Unit(benchmark::kMillisecond)->Iterations(kFrames);
-BENCHMARK_CAPTURE(BM_FotogramaDibujado, tienda, Vista::Tienda)->Unit(benchmark::kMillisecond)->Iterations(kFrames);
-BENCHMARK_CAPTURE(BM_FotogramaDibujado, juego1, Vista::Juego1)->Unit(benchmark::kMillisecond)->Iterations(kFrames);
-BENCHMARK_CAPTURE(BM_FotogramaDibujado, juego2, Vista::Juego2)->Unit(benchmark::kMillisecond)->Iterations(kFrames);
-BENCHMARK_CAPTURE(BM_FotogramaDibujado, juego3, Vista::Juego3)->Unit(benchmark::kMillisecond)->Iterations(kFrames);
-BENCHMARK_CAPTURE(BM_FotogramaDibujado, juego4, Vista::Juego4)->Unit(benchmark::kMillisecond)->Iterations(kFrames);
+BENCHMARK_CAPTURE(BM_FotogramaDibujado, casa, Vista::Casa)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kFrames);
+BENCHMARK_CAPTURE(BM_FotogramaDibujado, tienda, Vista::Tienda)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kFrames);
+BENCHMARK_CAPTURE(BM_FotogramaDibujado, juego1, Vista::Juego1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kFrames);
+BENCHMARK_CAPTURE(BM_FotogramaDibujado, juego2, Vista::Juego2)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kFrames);
+BENCHMARK_CAPTURE(BM_FotogramaDibujado, juego3, Vista::Juego3)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kFrames);
+BENCHMARK_CAPTURE(BM_FotogramaDibujado, juego4, Vista::Juego4)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kFrames);
 
 }  // namespace

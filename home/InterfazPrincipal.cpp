@@ -301,8 +301,10 @@ void construirInterfazPrincipal(rt::Scene& escena, const json& textos) {
     tienda.setActive(false);
 
     // Food menu: filled by the food menu; its close button is one of the switched panels.
-    auto& alimentos = ui.panel(canvas, "interfazSubMenuAlimentos", UI::en(abajo, {0, 250}, {1000, 460}));
-    alto(alimentos, {0, 60});
+    // Wide windows: at the right of the pet, where there is room; tall ones: above its head (lower,
+    // the food, which stands in front of the pet, would sink into the lawn).
+    auto& alimentos = ui.panel(canvas, "interfazSubMenuAlimentos", UI::en({1, 0}, {-370, 300}, {700, 460}));
+    UI::vertical(alimentos, UI::en({0.5f, 1}, {0, -520}, {700, 460}));
     menu.interfazSubMenuAlimentos = &alimentos;
     alimentos.setActive(false);
     menu.botonCerrarAlimentos = &ui.boton(canvas, "botonCerrarAlimentos", UI::en({1, 1}, {-150, -90}, {240, 110}),

@@ -10,6 +10,7 @@
 #include "pet/ChZibuMirarGirar.hpp"
 #include "pet/ControladorUIAlimentos.hpp"
 #include "pet/MiradaZibu.hpp"
+#include "pet/VistaAlimentos.hpp"
 #include "pet/moverAlimento.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/anim/ParticleEffect.hpp"
@@ -44,7 +45,7 @@ rt::SceneObject& encontrar(rt::Scene& escena, const char* nombre) {
 rt::SceneObject& burbuja(rt::SceneObject& zibu, const char* nombre, vec3 pos, const json& modelos) {
     auto& b = parte(zibu, nombre, pos);
     construirPiezas(b, modelos.at("nube"), nombre);
-    auto& icono = parte(b, "Icono", {0, 0, 0.16f});
+    auto& icono = parte(b, "Icono", {0, 0, 0.42f});  // wholly in front of the cloud, never inside it
     construirPiezas(icono, modelos.at("burbujas").at(nombre), nombre);
     b.setActive(false);
     return b;
@@ -156,21 +157,42 @@ void construirMascota(rt::Scene& escena) {
     auto& alimentos = escena.createObject("ControladorUIAlimentos").addComponent<ControladorUIAlimentos>();
     alimentos.interfazSubMenuAlimentos = &panel;
     alimentos.botonCerrarAlimentos = menu.botonCerrarAlimentos;
+    // The food stands in the middle, its name and what it gives on cards under it, the count at
+    // its top right. Nothing is drawn behind the food itself: the interface is drawn over the world.
     auto& anterior = ui.boton(
-        panel, "AnteriorAlimento", ConstructorUI::en({0.5f, 0.5f}, {-420, 0}, {150, 150}),
+        panel, "AnteriorAlimento", ConstructorUI::en({0.5f, 0.5f}, {-270, 60}, {150, 150}),
         [&alimentos] { alimentos.BotonAnterior(); }, "IdiomaAnterior");
     anterior.addListener([&alimentos] { alimentos.AnteriorAlimento(); });
     auto& siguiente = ui.boton(
-        panel, "SiguienteAlimento", ConstructorUI::en({0.5f, 0.5f}, {420, 0}, {150, 150}),
+        panel, "SiguienteAlimento", ConstructorUI::en({0.5f, 0.5f}, {270, 60}, {150, 150}),
         [&alimentos] { alimentos.BotonSiguiente(); }, "IdiomaSiguiente");
     siguiente.addListener([&alimentos] { alimentos.SiguienteAlimento(); });
-    alimentos.interfazCantidadAlimento = &ui.etiqueta(
-        panel, "interfazCantidadAlimento", ConstructorUI::en({0.5f, 0.5f}, {0, -130}, {300, 90}), "x0", 56);
+    auto& lugar = panel.addChild("lugarAlimento");
+    lugar.addComponent<rt::RectUI>(ConstructorUI::en({0.5f, 0.5f}, {0, 60}, {240, 260}));
+    auto& cuenta = ui.panel(panel, "tarjetaCantidad", ConstructorUI::en({0.5f, 0.5f}, {150, 180}, {120, 70}),
+                            ConstructorUI::kPanel);
+    cuenta.getComponent<rt::Image>()->sprite = "boton";
+    alimentos.interfazCantidadAlimento =
+        &ui.etiqueta(cuenta, "interfazCantidadAlimento", ConstructorUI::lleno(), "x0", 40);
+    auto& tarjeta = ui.panel(panel, "tarjetaAlimento", ConstructorUI::en({0.5f, 0.5f}, {0, -150}, {600, 130}),
+                             ConstructorUI::kPanel);
+    tarjeta.getComponent<rt::Image>()->sprite = "panel";
+    auto& vista = panel.addComponent<VistaAlimentos>();
+    vista.nombre = &ui.etiqueta(tarjeta, "nombreAlimento", ConstructorUI::en({0.5f, 1}, {0, -34}, {560, 56}), "", 40);
+    vista.aporta = &ui.etiqueta(tarjeta, "aportaAlimento", ConstructorUI::en({0.5f, 0}, {0, 32}, {560, 50}), "", 30,
+                                {0.33f, 0.42f, 0.22f, 1.0f});
+    vista.aportaComida = textos.at("aportaComida").get<std::vector<std::string>>();
+    vista.aportaSalud = textos.at("aportaSalud").get<std::vector<std::string>>();
+    vista.alimentos = &alimentos;
+    vista.lugar = &lugar;
+    vista.camara = &cam;
 
     // Under the food menu's panel, so the holder and its foods show only while the menu is open.
     auto& contenedor = panel.addChild("contenedorAlimentos");
     contenedor.transform().position = {1.9f, 0.55f, 2.2f};
     auto& reposo = parte(contenedor, "posicionAlimento", {0, 0.35f, 0});
+    vista.contenedor = &contenedor;
+    vista.reposo = &reposo;
     // The foods' values are the shop's food buttons, which the shop's part gives to the food menu.
     const auto& lista = catalogo.at("alimentos");
     for (std::size_t i = 0; i < lista.size(); ++i) {

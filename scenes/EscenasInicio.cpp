@@ -179,14 +179,26 @@ void construirIntro(rt::Scene& escena) {
 
     // The title, with its shadow and a few of the stars and moons the pet earns.
     auto& titulo = canvas.addChild("Titulo");
-    titulo.addComponent<rt::RectUI>(en({0.5f, 0.5f}, {0, 0}, {900, 300}));
-    lugar(titulo, {0.72f, 0.74f}, {0.5f, 0.86f});
+    // Every box here is at most 860 wide: in a 4:3 window the column right of the pet has no more.
+    titulo.addComponent<rt::RectUI>(en({0.5f, 0.5f}, {0, 0}, {840, 300}));
+    lugar(titulo, {0.70f, 0.74f}, {0.5f, 0.86f});
     adorno(titulo, "Estrella1", "estrella", {-330, 90}, 90, {1.0f, 0.82f, 0.30f, 1.0f});
     adorno(titulo, "Estrella2", "estrella", {345, -70}, 64, {1.0f, 0.72f, 0.42f, 1.0f});
     adorno(titulo, "Luna", "luna", {320, 105}, 74, {0.98f, 0.93f, 0.62f, 1.0f});
     adorno(titulo, "Corazon", "corazon", {-300, -85}, 52, {1.0f, 0.55f, 0.66f, 1.0f});
+    // A dark outline round the white letters, so that they stand out from the pale sky.
+    const glm::vec2 contorno[] = {{-6, 0}, {6, 0}, {0, -6}, {0, 6}, {-4, -4}, {4, -4}, {-4, 4}, {4, 4}};
+    for (std::size_t i = 0; i < std::size(contorno); ++i) {
+        auto& borde = titulo.addChild("TituloContorno" + std::to_string(i + 1));
+        borde.addComponent<rt::RectUI>(en({0.5f, 0.5f}, contorno[i], {840, 300}));
+        auto& tb = borde.addComponent<rt::Text>();
+        tb.text = "<b>Zibu</b>";
+        tb.rich = true;
+        tb.fontSize = 250;
+        tb.color = {0.30f, 0.18f, 0.44f, 1.0f};
+    }
     auto& sombra = titulo.addChild("TituloSombra");
-    sombra.addComponent<rt::RectUI>(en({0.5f, 0.5f}, {7, -10}, {900, 300}));
+    sombra.addComponent<rt::RectUI>(en({0.5f, 0.5f}, {7, -14}, {840, 300}));
     auto& ts = sombra.addComponent<rt::Text>();
     ts.text = "<b>Zibu</b>";
     ts.rich = true;
@@ -201,10 +213,10 @@ void construirIntro(rt::Scene& escena) {
     tt.color = kBlanco;
 
     auto& subtitulo = canvas.addChild("Subtitulo");
-    subtitulo.addComponent<rt::RectUI>(en({0.5f, 0.5f}, {0, 0}, {1000, 80}));
-    lugar(subtitulo, {0.72f, 0.55f}, {0.5f, 0.765f});
+    subtitulo.addComponent<rt::RectUI>(en({0.5f, 0.5f}, {0, 0}, {860, 80}));
+    lugar(subtitulo, {0.70f, 0.55f}, {0.5f, 0.765f});
     rotulo(subtitulo, "Texto", rt::RectUI::stretch(),
-           idiomas(c, "subtitulo", {"¡Tu pequeño amigo te espera!", "Your little friend is waiting!"}, log), 52,
+           idiomas(c, "subtitulo", {"¡Tu pequeño amigo te espera!", "Your little friend is waiting!"}, log), 46,
            {0.36f, 0.24f, 0.50f, 1.0f});
 
     // The sign-in panel: sign in or play without an account; once signed in, the account's controls
@@ -214,20 +226,20 @@ void construirIntro(rt::Scene& escena) {
                           panel.textoIniciarSesion, 54, kBlanco);
     iniciar.addListener([&panel] { panel.StartSignInAsync(); });
     panel.botonInicioSesion = &iniciar;
-    lugar(iniciar.gameObject(), {0.72f, 0.37f}, {0.5f, 0.25f});
+    lugar(iniciar.gameObject(), {0.70f, 0.37f}, {0.5f, 0.25f});
 
     auto& omitir = boton(canvas, "activarAutentificador", {660, 132}, {0.98f, 0.72f, 0.36f, 1.0f},
                          panel.textoOmitir, 54, kTinta);
     omitir.addListener([&intro] { intro.activarAutentificador(); });
     panel.botonOmitir = &omitir.gameObject();
-    lugar(omitir.gameObject(), {0.72f, 0.215f}, {0.5f, 0.16f});
+    lugar(omitir.gameObject(), {0.70f, 0.215f}, {0.5f, 0.16f});
 
     auto& cuenta = canvas.addChild("panelToken");
     cuenta.addComponent<rt::RectUI>(en({0.5f, 0.5f}, {0, 0}, {720, 150}));
     auto& fondoCuenta = cuenta.addComponent<rt::Image>();
     fondoCuenta.sprite = "panel";
     fondoCuenta.color = {1.0f, 0.97f, 0.92f, 0.92f};
-    lugar(cuenta, {0.72f, 0.215f}, {0.5f, 0.16f});
+    lugar(cuenta, {0.70f, 0.215f}, {0.5f, 0.16f});
     auto& administrar = boton(cuenta, "OpenAccountPortal", {330, 106}, {0.60f, 0.86f, 0.74f, 1.0f},
                               panel.textoAdministrarCuenta, 42, kTinta);
     administrar.gameObject().getComponent<rt::RectUI>()->anchoredPosition = {-172, 0};
@@ -246,12 +258,12 @@ void construirIntro(rt::Scene& escena) {
     panel.idiomaInicioSesionExitoso = idiomas(c, "inicioSesionExitoso", {"¡Sesión iniciada!", "Signed in!"}, log);
 
     auto& aviso = canvas.addChild("Aviso");
-    aviso.addComponent<rt::RectUI>(en({0.5f, 0.5f}, {0, 0}, {1000, 60}));
-    lugar(aviso, {0.72f, 0.085f}, {0.5f, 0.07f});
+    aviso.addComponent<rt::RectUI>(en({0.5f, 0.5f}, {0, 0}, {860, 60}));
+    lugar(aviso, {0.70f, 0.085f}, {0.5f, 0.07f});
     rotulo(aviso, "Texto", rt::RectUI::stretch(),
            idiomas(c, "aviso", {"Tu progreso se guarda en este dispositivo", "Your progress stays on this device"},
                    log),
-           32, {0.36f, 0.24f, 0.50f, 0.85f});
+           32, {0.30f, 0.20f, 0.42f, 1.0f});
 }
 
 void construirTransicion(rt::Scene& escena) {

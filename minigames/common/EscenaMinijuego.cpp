@@ -1,5 +1,8 @@
 #include "minigames/common/EscenaMinijuego.hpp"
 
+#include <optional>
+#include <type_traits>
+
 #include "core/ControladorChZibu.hpp"
 #include "core/Etiquetas.hpp"
 #include "minigames/common/ControladorGeneradorZiridezod.hpp"
@@ -13,6 +16,7 @@
 #include "platform/ui/UISystem.hpp"
 #include "scenes/EscenasInicio.hpp"
 #include "shared/ConstructorUI.hpp"
+#include "shared/DisposicionUI.hpp"
 #include "shared/ControladorSonidoMaster.hpp"
 #include "shared/ModeloZibu.hpp"
 #include "shared/NuevoJuego.hpp"
@@ -31,8 +35,7 @@ constexpr vec4 kEstrella{1.0f, 0.84f, 0.25f, 1.0f};
 constexpr vec4 kZibucito{0.56f, 0.82f, 0.99f, 1.0f};
 constexpr vec4 kHueco{0.3f, 0.25f, 0.35f, 0.25f};
 constexpr vec4 kJugar{0.49f, 0.85f, 0.47f, 1.0f};
-constexpr vec4 kLunas[6] = {{0.7f, 0.7f, 0.7f, 1},   {0.75f, 0.85f, 1.0f, 1}, {0.55f, 0.9f, 0.6f, 1},
-                            {0.95f, 0.6f, 0.85f, 1}, {0.65f, 0.5f, 1.0f, 1},  {1.0f, 0.55f, 0.3f, 1}};
+constexpr vec4 kBanda{0.16f, 0.12f, 0.32f, 0.82f};  // under a title, so white text keeps its contrast
 
 const std::vector<std::string> kClavesComunes = {
     "IniciarJuego",   "MenuOpciones",    "CerrarOpciones", "EscenaReiniciar", "EscenaPrincipal",
@@ -69,9 +72,23 @@ std::shared_ptr<const rt::AnimatorController> disparadores(const std::vector<std
     return std::make_shared<rt::AnimatorController>(std::move(def), nombre);
 }
 
+// A window panel (framed, opaque) for the standard panel colour, else a plain one.
 rt::SceneObject& panel(UI& ui, rt::SceneObject& padre, const char* nombre, const rt::RectUI& r,
                        std::optional<vec4> color = std::nullopt) {
+    if (color && *color == UI::kPanel) return ui.ventana(padre, nombre, r);
     return ui.panel(padre, nombre, r, color);
+}
+
+// In a tall window: at `lugar`, optionally resized (else the same size).
+template <class T>
+void alto(T& algo, vec2 lugar, std::optional<vec2> tamano = {}) {
+    rt::SceneObject* o;
+    if constexpr (std::is_same_v<T, rt::SceneObject>)
+        o = &algo;
+    else
+        o = &algo.gameObject();
+    const auto* r = o->getComponent<rt::RectUI>();
+    UI::vertical(*o, lugar - r->anchoredPosition, tamano);
 }
 
 void construirSonido(rt::Scene& escena, PartesMinijuego& p) {
@@ -201,6 +218,7 @@ PartesMinijuego construirMinijuego(rt::Scene& escena, int mapaJuego,
     engine.subsystem<rt::UISystem>();
     auto& canvas = raiz.addChild("Canvas");
     canvas.addComponent<rt::Canvas>().sortingOrder = 1;
+    canvas.addComponent<LienzoAdaptable>();
     p.canvas = &canvas;
     const vec2 centro{0.5f, 0.5f}, arriba{0.5f, 1.0f}, abajo{0.5f, 0.0f};
 
@@ -209,30 +227,49 @@ PartesMinijuego construirMinijuego(rt::Scene& escena, int mapaJuego,
     inicio.addComponent<rt::Animator>(rt::AnimatorDef{
         disparadores({"tutorial_1", "tutorial_2", "tutorial_3", "tutorial_4"}, "tutoriales")});
     m.animationTutoriales = inicio.getComponent<rt::Animator>();
-    ui.rotulo(inicio, "tituloJuego", UI::en(arriba, {0, -170}, {1500, 150}), claveTitulo, 104, kBlanco);
+    // The title on a dark band of its own, readable over any sky.
+    auto& banda = ui.panel(inicio, "bandaTitulo", UI::en(arriba, {0, -170}, {1300, 190}), kBanda);
+    banda.getComponent<rt::Image>()->sprite = "panel";
+    banda.getComponent<rt::Image>()->raycastTarget = false;
+    alto(banda, {0, -170}, vec2{1000, 190});
+    ui.rotulo(banda, "tituloJuego", UI::en(centro, {0, 0}, {1240, 150}), claveTitulo, 104, kBlanco);
+    alto(*banda.child("tituloJuego"), {0, 0}, vec2{960, 150});
     auto& tutorial = panel(ui, inicio, ("uiTutoriales" + std::to_string(mapaJuego)).c_str(),
                            UI::en(centro, {0, 50}, {1300, 380}), UI::kPanel);
-    ui.rotulo(tutorial, "textoTutorial", UI::en(centro, {0, 60}, {1180, 220}), claveTutorial, 46);
-    ui.imagen(tutorial, "iconoZibucito", UI::en(centro, {-470, -110}, {80, 80}), kZibucito, "circulo");
-    ui.rotulo(tutorial, "textoZibucito", UI::en(centro, {40, -110}, {900, 80}), "tutorialZibucito", 36);
+    alto(tutorial, {0, 80}, vec2{1000, 760});
+    alto(ui.rotulo(tutorial, "textoTutorial", UI::en(centro, {0, 60}, {1180, 220}), claveTutorial, 46), {0, 90},
+         vec2{920, 500});
+    alto(ui.imagen(tutorial, "iconoZibucito", UI::en(centro, {-470, -110}, {80, 80}), kZibucito, "circulo"),
+         {-420, -290});
+    alto(ui.rotulo(tutorial, "textoZibucito", UI::en(centro, {40, -110}, {900, 80}), "tutorialZibucito", 36),
+         {50, -290}, vec2{800, 110});
     tutorial.setActive(false);
     m.uiTutoriales.assign(static_cast<std::size_t>(std::max(mapaJuego, 0)) + 1, nullptr);
     m.uiTutoriales[0] = &inicio;
     if (mapaJuego >= 1) m.uiTutoriales[static_cast<std::size_t>(mapaJuego)] = &tutorial;
     p.tutorial = &tutorial;
-    ui.boton(
-        inicio, "IniciarJuego", UI::en(abajo, {0, 210}, {560, 170}), [&m] { m.IniciarJuego(); }, "", kJugar);
+    alto(ui.boton(
+             inicio, "IniciarJuego", UI::en(abajo, {0, 230}, {560, 170}), [&m] { m.IniciarJuego(); }, "", kJugar),
+         {0, 330});
     ui.boton(inicio, "MenuOpciones", UI::en({0, 0}, {280, 110}, {380, 120}), [&m] { m.MenuOpciones(); });
     ui.boton(inicio, "EscenaPrincipal", UI::en({1, 0}, {-280, 110}, {380, 120}),
              [&m] { m.EscenaPrincipal(); });
 
     // Options: the four volumes.
     auto& opciones = panel(ui, canvas, "menuOpciones", UI::en(centro, {0, 0}, {1200, 820}), UI::kPanel);
+    alto(opciones, {0, 0}, vec2{1000, 1100});
     m.menuOpciones = &opciones;
     ui.rotulo(opciones, "tituloOpciones", UI::en(arriba, {0, -80}, {800, 100}), "tituloOpciones", 64);
     auto& master = escena.createObject("ControladorSonidoMaster").addComponent<ControladorSonidoMaster>();
     master.audioMaster = &engine.subsystem<rt::AudioSystem>();
     construirVolumenes(ui, opciones, master, 170, 100, -380, 150, 600);
+    // Tall: each volume's name above its slider.
+    float yVolumen = 330;
+    for (const char* par : {"Musica", "SFX", "UI", "Voces"}) {
+        if (auto* e = opciones.child(std::string("etiqueta") + par)) alto(*e, {0, yVolumen + 45}, vec2{700, 70});
+        if (auto* d = opciones.child(std::string("slider") + par)) alto(*d, {0, yVolumen - 25}, vec2{800, 50});
+        yVolumen -= 170;
+    }
     ui.boton(opciones, "CerrarOpciones", UI::en(abajo, {0, 100}, {420, 120}), [&m] { m.CerrarOpciones(); });
     opciones.setActive(false);
 
@@ -247,6 +284,7 @@ PartesMinijuego construirMinijuego(rt::Scene& escena, int mapaJuego,
 
     // Game over: score, stars, the collectible and moon reveals, and the ways on.
     auto& fin = panel(ui, canvas, "MenuGameOver", UI::en(centro, {0, 0}, {1300, 920}), UI::kPanel);
+    alto(fin, {0, 0}, vec2{1000, 1300});
     fin.addComponent<rt::Animator>(rt::AnimatorDef{
         disparadores({"Zibucito_1", "Zibucito_2", "Zibucito_3", "Lunas_random"}, "menuGameOver")});
     m.menuGameOver = &fin;
@@ -254,18 +292,24 @@ PartesMinijuego construirMinijuego(rt::Scene& escena, int mapaJuego,
     // Clear of the score on its right, even with three or four digits.
     auto& record = ui.imagen(fin, "nuevoRecord", UI::en(arriba, {460, -200}, {340, 90}),
                              vec4{1.0f, 0.55f, 0.7f, 1.0f}, "boton");
-    ui.rotulo(record.gameObject(), "textoNuevoRecord", UI::lleno(), "nuevoRecord", 40, kBlanco);
+    alto(record, {0, -230});
+    ui.rotulo(record.gameObject(), "textoNuevoRecord", UI::lleno(), "nuevoRecord", 40);
     m.nuevoRecord = &record.gameObject();
     m.nuevoRecord->setActive(false);
-    ui.rotulo(fin, "etiquetaPuntaje", UI::en(centro, {-260, 200}, {380, 90}), "etiquetaPuntaje", 52);
+    alto(ui.rotulo(fin, "etiquetaPuntaje", UI::en(centro, {-260, 200}, {380, 90}), "etiquetaPuntaje", 52),
+         {-200, 300});
     m.textoPuntajeGameOver =
         &ui.etiqueta(fin, "textoPuntajeGameOver", UI::en(centro, {160, 200}, {300, 110}), "0", 84);
-    ui.imagen(fin, "iconoDinero", UI::en(centro, {-420, 75}, {80, 80}), kEstrella, "estrella");
-    ui.rotulo(fin, "etiquetaDinero", UI::en(centro, {-220, 75}, {300, 90}), "etiquetaDinero", 48);
+    alto(*m.textoPuntajeGameOver, {200, 300});
+    alto(ui.imagen(fin, "iconoDinero", UI::en(centro, {-420, 75}, {80, 80}), kEstrella, "estrella"), {-390, 160});
+    alto(ui.rotulo(fin, "etiquetaDinero", UI::en(centro, {-220, 75}, {300, 90}), "etiquetaDinero", 48),
+         {-190, 160});
     m.textoDineroGameOver =
         &ui.etiqueta(fin, "textoDineroGameOver", UI::en(centro, {160, 75}, {300, 100}), "0", 72);
+    alto(*m.textoDineroGameOver, {200, 160});
 
     auto& zibucitos = panel(ui, fin, "ziridezodObjetos0", UI::en(centro, {-270, -90}, {460, 140}));
+    alto(zibucitos, {0, -10});
     m.ziridezodObjetos = {&zibucitos};
     for (int i = 1; i <= 3; ++i) {
         const float x = -140.0f + static_cast<float>(i - 1) * 140.0f;
@@ -277,10 +321,10 @@ PartesMinijuego construirMinijuego(rt::Scene& escena, int mapaJuego,
         m.ziridezodObjetos.push_back(&marca.gameObject());
     }
     auto& lunasGrupo = panel(ui, fin, "lunasObjetos0", UI::en(centro, {280, -90}, {420, 140}));
+    alto(lunasGrupo, {0, -190});
     m.lunasObjetos = {&lunasGrupo};
     for (int g = 1; g <= 5; ++g) {
-        auto& luna = ui.imagen(lunasGrupo, "lunasObjetos" + std::to_string(g),
-                               UI::en(centro, {-60, 0}, {130, 130}), kLunas[g], "luna");
+        auto& luna = ui.luna(lunasGrupo, "lunasObjetos" + std::to_string(g), UI::en(centro, {-60, 0}, {130, 130}), g);
         luna.gameObject().setActive(false);
         m.lunasObjetos.push_back(&luna.gameObject());
     }

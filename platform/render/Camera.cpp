@@ -72,15 +72,15 @@ bool Camera::isMain() const {
     return def_.isMain || gameObject().tag() == kMainCameraTag;
 }
 
-
 Camera* Camera::main(const Scene& scene) {
     Engine& engine = scene.engine();
     auto& cache = engine.subsystem<MainCameraCache>();
     const Scene& survivorsScene = engine.persistentScene();
     Camera* c = cache.camera;
     if (c && cache.scene == &scene && cache.changesSeen == cache.changes &&
-        cache.version == scene.structureVersion() && cache.survivorsVersion == survivorsScene.structureVersion() &&
-        c->enabled() && c->isMain() && c->gameObject().activeInHierarchy() && !c->gameObject().destroyed())
+        cache.version == scene.structureVersion() &&
+        cache.survivorsVersion == survivorsScene.structureVersion() && c->enabled() && c->isMain() &&
+        c->gameObject().activeInHierarchy() && !c->gameObject().destroyed())
         return c;
     Camera* found = search(scene);
     cache.scene = &scene;

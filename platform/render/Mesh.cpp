@@ -423,11 +423,12 @@ MeshDesc atDetail(const MeshDesc& d, int level) {
     const auto counts = levelCounts(d);
     if (level <= 0 || counts.size() < 2) return d;
     MeshDesc out = d;
-    out.segments = counts[static_cast<std::size_t>(std::min<int>(level, static_cast<int>(counts.size()) - 1))];
+    out.segments =
+        counts[static_cast<std::size_t>(std::min<int>(level, static_cast<int>(counts.size()) - 1))];
     if (isLathe(d.shape)) {
         // Rings thin out with the segments, keeping the facets' proportions; capsules need two per cap.
-        const int rings = static_cast<int>(std::lround(static_cast<float>(d.rings) * static_cast<float>(out.segments) /
-                                                       static_cast<float>(d.segments)));
+        const int rings = static_cast<int>(std::lround(
+            static_cast<float>(d.rings) * static_cast<float>(out.segments) / static_cast<float>(d.segments)));
         out.rings = std::min(d.rings, std::max(4, rings));
     }
     return out;

@@ -195,7 +195,8 @@ void GlRenderer::present(unsigned framebuffer, int width, int height) {
     }
     if (m.lastInWindow && framebuffer == 0 && width == m.frame.width() && height == m.frame.height()) return;
     if (!m.lastEngine) return;
-    if (m.composeInto(m.picture, m.frame, m.lastEngine, m.lastOptions)) m.picture.blitTo(framebuffer, width, height);
+    if (m.composeInto(m.picture, m.frame, m.lastEngine, m.lastOptions))
+        m.picture.blitTo(framebuffer, width, height);
 }
 
 PixelImage GlRenderer::readPixels() const {

@@ -9,7 +9,7 @@
 namespace zibu::rt::gl {
 
 struct GlRendererDef {
-    int samples = 4;           // multisampling of the frame, 0..16; lowered to what the driver offers
+    int samples = 4;  // multisampling of the frame, 0..16; lowered to what the driver offers
     // On a software renderer (Mesa's llvmpipe): no multisampling but an edge filter, lighter shadow
     // filtering, and frames put together straight in the window.
     bool cheapOnSoftware = true;

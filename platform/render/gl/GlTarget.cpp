@@ -52,7 +52,8 @@ bool GlTarget::ensure(int width, int height, int samples, std::string& error) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glBindRenderbuffer(GL_RENDERBUFFER, 0);
         if (drawStatus != GL_FRAMEBUFFER_COMPLETE) {
-            error = "a frame buffer of " + std::to_string(width) + "x" + std::to_string(height) + " is incomplete";
+            error = "a frame buffer of " + std::to_string(width) + "x" + std::to_string(height) +
+                    " is incomplete";
             release();
             return false;
         }

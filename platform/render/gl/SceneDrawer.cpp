@@ -69,8 +69,9 @@ struct Frustum {
 };
 
 float largestScale(const glm::mat4& m) {
-    return std::sqrt(std::max({glm::dot(glm::vec3(m[0]), glm::vec3(m[0])), glm::dot(glm::vec3(m[1]), glm::vec3(m[1])),
-                               glm::dot(glm::vec3(m[2]), glm::vec3(m[2]))}));
+    return std::sqrt(
+        std::max({glm::dot(glm::vec3(m[0]), glm::vec3(m[0])), glm::dot(glm::vec3(m[1]), glm::vec3(m[1])),
+                  glm::dot(glm::vec3(m[2]), glm::vec3(m[2]))}));
 }
 
 }  // namespace
@@ -83,7 +84,8 @@ std::shared_ptr<const MeshData> SceneDrawer::coarser(const std::shared_ptr<const
             it = it->second.full.use_count() == 1 ? lods_.erase(it) : std::next(it);
     Lods& l = lods_[full.get()];
     if (l.full != full) l = {full, {}};
-    if (l.levels.size() <= static_cast<std::size_t>(level)) l.levels.resize(static_cast<std::size_t>(level) + 1);
+    if (l.levels.size() <= static_cast<std::size_t>(level))
+        l.levels.resize(static_cast<std::size_t>(level) + 1);
     auto& made = l.levels[static_cast<std::size_t>(level)];
     if (!made) made = std::make_shared<const MeshData>(makeMesh(atDetail(desc, level)));
     return made;
@@ -181,7 +183,8 @@ void SceneDrawer::draw(Engine& engine, int width, int height) {
         if (!data || data->indices.empty()) return;
         const glm::mat4 model = mr.gameObject().worldMatrix();
         const float scale = largestScale(model);
-        const glm::vec3 centre = glm::vec3(model * glm::vec4((data->boundsMin + data->boundsMax) * 0.5f, 1.0f));
+        const glm::vec3 centre =
+            glm::vec3(model * glm::vec4((data->boundsMin + data->boundsMax) * 0.5f, 1.0f));
         const float radius = 0.5f * glm::length(data->boundsMax - data->boundsMin) * scale;
         const bool inView = frustum.touches(centre, radius);
         if (!inView && (!mr.castShadows || mr.material.transparent)) return;
@@ -337,7 +340,8 @@ bool SceneDrawer::cloudField() {
     glGetIntegerv(GL_VIEWPORT, viewport);
     glGenTextures(1, &cloudTexture_);
     glBindTexture(GL_TEXTURE_2D, cloudTexture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R16, kCloudFieldSize, kCloudFieldSize, 0, GL_RED, GL_UNSIGNED_SHORT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R16, kCloudFieldSize, kCloudFieldSize, 0, GL_RED, GL_UNSIGNED_SHORT,
+                 nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -114,8 +114,10 @@ TEST_F(PanelJuegosTest, AMinigameStillToComeSaysSoAndIsNeverLoaded) {
     frames(1);
     EXPECT_TRUE(shown("avisoProximamente"));
     EXPECT_TRUE(text("textoProximamente") == "¡Muy pronto!" || text("textoProximamente") == "Coming soon!");
+    // Play is not offered: its button cannot be used; the operation itself still refuses.
+    EXPECT_FALSE(click("SeleccionEscenaJuego"));
     log.clear();
-    ASSERT_TRUE(click("SeleccionEscenaJuego"));
+    panel().SeleccionEscenaJuego();
     frames(2);
     EXPECT_EQ(engine->activeScene()->name(), kEscenaPrincipal);
     EXPECT_EQ(interfaceClip(), "clipUiCompraFallida");
@@ -123,6 +125,7 @@ TEST_F(PanelJuegosTest, AMinigameStillToComeSaysSoAndIsNeverLoaded) {
     ASSERT_TRUE(click("ClicBoton1"));
     frames(1);
     EXPECT_FALSE(shown("avisoProximamente"));
+    EXPECT_TRUE(click("SeleccionEscenaJuego"));
 }
 
 // Buttons tied to calendar events, in a scene of their own with a calendar set by hand.

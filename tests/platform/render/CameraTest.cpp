@@ -102,6 +102,27 @@ TEST_F(CameraTest, TheMainCameraIsFlaggedOrTaggedActiveAndEnabled) {
     EXPECT_EQ(rt::Camera::main(s), &kept);
 }
 
+TEST_F(CameraTest, TheMainCameraFollowsCamerasSwitchedOnRetaggedOrGone) {
+    // Asked every frame, the answer is kept between changes: each kind of change must show.
+    rt::Scene& s = *engine->activeScene();
+    auto& later = s.createObject("Later").addComponent<rt::Camera>(rt::CameraDef{.isMain = true});
+    EXPECT_EQ(rt::Camera::main(s), camera);
+    camera->setEnabled(false);
+    EXPECT_EQ(rt::Camera::main(s), &later);
+    camera->setEnabled(true);
+    EXPECT_EQ(rt::Camera::main(s), camera) << "the first in scene order, switched on again";
+    camera->gameObject().setTag("Untagged");
+    EXPECT_EQ(rt::Camera::main(s), &later);
+    camera->setMain(true);
+    EXPECT_EQ(rt::Camera::main(s), camera);
+    engine->frame(1.0 / 60.0);
+    EXPECT_EQ(rt::Camera::main(s), camera);
+    s.destroy(camera->gameObject());
+    EXPECT_EQ(rt::Camera::main(s), &later) << "going at the end of the frame is gone already";
+    engine->frame(1.0 / 60.0);
+    EXPECT_EQ(rt::Camera::main(s), &later);
+}
+
 TEST_F(CameraTest, BadDefinitionsAreRefused) {
     EXPECT_THROW(rt::Camera(rt::CameraDef{.fieldOfView = 0.0f}), std::invalid_argument);
     EXPECT_THROW(rt::Camera(rt::CameraDef{.fieldOfView = 180.0f}), std::invalid_argument);

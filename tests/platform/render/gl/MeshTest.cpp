@@ -155,3 +155,49 @@ TEST(MeshLibrary, MakesEachDescriptionOnce) {
 }
 
 }  // namespace
+
+TEST(DetailLevels, ThinOutWhatIsSmallOnScreenAndKeepTheOutlineWithinAThirdOfAPixel) {
+    const rt::MeshDesc thinned[] = {rt::MeshDesc::sphere(1.0f),
+                                    rt::MeshDesc::ellipsoid({1.3f, 0.8f, 1.0f}),
+                                    rt::MeshDesc::cylinder(0.4f, 2.0f),
+                                    rt::MeshDesc::cone(1.0f, 1.3f),
+                                    rt::MeshDesc::capsule(0.5f, 1.5f),
+                                    rt::MeshDesc::torus(1.0f, 0.2f),
+                                    rt::MeshDesc::roundedBox({2, 1, 1}, 0.2f)};
+    for (const rt::MeshDesc& d : thinned) {
+        SCOPED_TRACE(d.key());
+        const int n = rt::detailLevels(d);
+        ASSERT_GE(n, 2);
+        EXPECT_EQ(rt::detailForScreen(d, 1e5f), 0);
+        EXPECT_EQ(rt::detailForScreen(d, 0.5f), n - 1);
+        EXPECT_EQ(rt::detailForScreen(d, 0.0f), 0) << "no size: no guess";
+        std::size_t previous = rt::makeMesh(d).indices.size();
+        for (int k = 1; k < n; ++k) {
+            const rt::MeshDesc c = rt::atDetail(d, k);
+            EXPECT_LT(c.segments, rt::atDetail(d, k - 1).segments);
+            EXPECT_LE(c.rings, d.rings);
+            const std::size_t triangles = rt::makeMesh(c).indices.size();
+            EXPECT_LT(triangles, previous);
+            previous = triangles;
+        }
+        int last = 0;
+        for (float ppu = 4000.0f; ppu > 0.5f; ppu *= 0.8f) {
+            const int level = rt::detailForScreen(d, ppu);
+            EXPECT_GE(level, last) << "smaller on screen, never finer";
+            last = level;
+            if (d.shape == rt::MeshShape::Sphere) {
+                const float r = 0.5f * d.size.x * ppu;
+                const int segments = rt::atDetail(d, level).segments;
+                if (level > 0) {
+                    EXPECT_LE(r * (1.0f - std::cos(glm::pi<float>() / static_cast<float>(segments))), 0.3f)
+                        << ppu;
+                }
+            }
+        }
+    }
+    for (const rt::MeshDesc& d : {rt::MeshDesc::box(), rt::MeshDesc::plane()}) {
+        EXPECT_EQ(rt::detailLevels(d), 1);
+        EXPECT_EQ(rt::detailForScreen(d, 1.0f), 0);
+        EXPECT_EQ(rt::atDetail(d, 3).key(), d.key());
+    }
+}

@@ -322,6 +322,28 @@ TEST_F(RendererTest, TheBallCastsAShadowOnTheFloorUnderIt) {
     EXPECT_NEAR(floorAt(shadowed, away), floorAt(plain, away), 0.01f);
 }
 
+TEST_F(RendererTest, AShadowFollowsItsCasterTheFrameItMovesAfterStandingStill) {
+    // What stands still is drawn into a shadow map kept between frames: moving off must not leave
+    // the old shadow behind, nor lose the new one.
+    makeEngine(480, 320, [](rt::Scene& s) {
+        buildScene(s);
+        s.find("Sol")->transform().rotation = glm::quatLookAt(glm::vec3(0, -1, 0), glm::vec3(0, 0, -1));
+    });
+    const rt::Camera* cam = rt::Camera::main(*engine->activeScene());
+    auto floorAt = [&](const rt::PixelImage& img, glm::vec3 p) {
+        const glm::vec3 s = cam->worldToScreenPoint(p);
+        return luminance(toFloat(img.at(static_cast<int>(s.x), static_cast<int>(s.y))));
+    };
+    const glm::vec3 under{0.0f, -1.0f, 0.4f}, away{2.6f, -1.0f, 0.4f};
+    for (int i = 0; i < 40; ++i) frame();
+    const rt::PixelImage still = frame();
+    EXPECT_LT(floorAt(still, under), floorAt(still, away) - 0.06f);
+    object("Bola").transform().position.x = away.x;
+    const rt::PixelImage moved = frame();
+    EXPECT_LT(floorAt(moved, away), floorAt(moved, under) - 0.06f);
+    EXPECT_NEAR(floorAt(moved, under), floorAt(still, away), 0.01f);
+}
+
 TEST_F(RendererTest, TheSkyIsAGradientThatTurnsWithItsRotation) {
     makeEngine(320, 240, [](rt::Scene& s) {
         auto& cam = s.createObject("Camara");

@@ -1,0 +1,165 @@
+#include <SDL2/SDL.h>
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+
+#include "app/Juego.hpp"
+#include "core/NombresEscenas.hpp"
+#include "platform/desktop/DesktopWindow.hpp"
+#include "platform/runtime/Engine.hpp"
+#include "platform/ui/UISystem.hpp"
+#include "tests/support/TempDir.hpp"
+
+using namespace zibu;
+
+namespace {
+
+// Peak memory and start time, each measured in a child process of its own so that one run's
+// allocations do not hide in another's: the game in a 1280x720 window against the least a window
+// can be, an SDL window with a GL 3.3 context drawing one triangle.
+constexpr int kShown = 60;
+
+double peakMb() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+// Runs fn in a child and returns the number it writes back; negative if the child failed.
+template <class F>
+double inChild(F&& fn) {
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) return -1.0;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(pipeFds[0]);
+        const double v = fn();
+        const ssize_t ignored = write(pipeFds[1], &v, sizeof v);
+        (void)ignored;
+        _exit(0);
+    }
+    close(pipeFds[1]);
+    double v = -1.0;
+    if (read(pipeFds[0], &v, sizeof v) != static_cast<ssize_t>(sizeof v)) v = -1.0;
+    close(pipeFds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return v;
+}
+
+double oneTriangleWindow() {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return -1.0;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_Window* w = SDL_CreateWindow("one triangle", 0, 0, 1280, 720, SDL_WINDOW_OPENGL);
+    if (!w) return -1.0;
+    SDL_GLContext c = SDL_GL_CreateContext(w);
+    if (!c) return -1.0;
+    const char* vs =
+        "#version 330 core\nvoid main(){gl_Position=vec4(vec2(gl_VertexID==1,gl_VertexID==2)*1.6-0.8,0,1);}";
+    const char* fs = "#version 330 core\nout vec4 o;void main(){o=vec4(1,0.8,0.3,1);}";
+    const GLuint p = glCreateProgram();
+    for (auto [type, src] : {std::pair{GL_VERTEX_SHADER, vs}, std::pair{GL_FRAGMENT_SHADER, fs}}) {
+        const GLuint s = glCreateShader(type);
+        glShaderSource(s, 1, &src, nullptr);
+        glCompileShader(s);
+        glAttachShader(p, s);
+    }
+    glLinkProgram(p);
+    GLuint vao = 0;
+    glGenVertexArrays(1, &vao);
+    for (int i = 0; i < kShown; ++i) {
+        glClearColor(0.2f, 0.3f, 0.4f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glUseProgram(p);
+        glBindVertexArray(vao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        SDL_GL_SwapWindow(w);
+    }
+    glFinish();
+    return peakMb();
+}
+
+// The game as it starts (the intro), or at home and in the shop; kShown frames drawn of the last.
+double game(bool play, double* firstFrameSeconds) {
+    const auto t0 = std::chrono::steady_clock::now();
+    test::TempDir dir;
+    rt::Log log(false);
+    rt::DesktopWindow window(log);
+    std::string error;
+    if (!window.open(1280, 720, "Zibu bench", error)) return -1.0;
+    rt::EngineConfig cfg;
+    cfg.dataFolder = dir.path();
+    cfg.contentFolder = ZIBU_CONTENT_DIR;
+    rt::Engine engine(cfg, log);
+    app::registrarEscenas(engine);
+    if (!engine.loadInitialScene(play ? kEscenaPrincipal : kEscenaIntro)) return -1.0;
+    auto drawn = [&] {
+        engine.frame(1.0 / 60.0);
+        window.render(engine);
+        window.swap();
+    };
+    drawn();
+    glFinish();
+    if (firstFrameSeconds)
+        *firstFrameSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (!play) return 0.0;
+    auto& ui = engine.subsystem<rt::UISystem>();
+    auto clic = [&](const char* name) {
+        if (auto* c = ui.findControl(name)) ui.click(*c);
+    };
+    for (int i = 0; i < 20; ++i) drawn();
+    clic("BotonPressStart");
+    for (int i = 0; i < kShown * 2; ++i) drawn();
+    clic("BotonTienda");
+    for (int i = 0; i < kShown; ++i) drawn();
+    glFinish();
+    return peakMb();
+}
+
+void setUpDrivers() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+void BM_MemoriaJugandoEnVentana(benchmark::State& state) {
+    setUpDrivers();
+    double base = 0.0, played = 0.0;
+    for (auto _ : state) {
+        base = inChild(oneTriangleWindow);
+        played = inChild([] { return game(true, nullptr); });
+    }
+    if (base < 0.0 || played < 0.0) {
+        state.SkipWithError("a child could not open its window");
+        return;
+    }
+    state.counters["triangle_mb"] = base;
+    state.counters["game_mb"] = played;
+    state.counters["extra_mb"] = played - base;
+}
+BENCHMARK(BM_MemoriaJugandoEnVentana)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_PrimerFotograma(benchmark::State& state) {
+    setUpDrivers();
+    double seconds = 0.0;
+    for (auto _ : state)
+        seconds = inChild([] {
+            double s = -1.0;
+            return game(false, &s) < 0.0 ? -1.0 : s;
+        });
+    if (seconds < 0.0) {
+        state.SkipWithError("the child could not open its window");
+        return;
+    }
+    state.counters["first_frame_s"] = seconds;
+}
+BENCHMARK(BM_PrimerFotograma)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
