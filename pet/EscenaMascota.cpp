@@ -178,9 +178,10 @@ void construirMascota(rt::Scene& escena) {
                              ConstructorUI::kPanel);
     tarjeta.getComponent<rt::Image>()->sprite = "panel";
     auto& vista = panel.addComponent<VistaAlimentos>();
-    vista.nombre = &ui.etiqueta(tarjeta, "nombreAlimento", ConstructorUI::en({0.5f, 1}, {0, -34}, {560, 56}), "", 40);
-    vista.aporta = &ui.etiqueta(tarjeta, "aportaAlimento", ConstructorUI::en({0.5f, 0}, {0, 32}, {560, 50}), "", 30,
-                                {0.33f, 0.42f, 0.22f, 1.0f});
+    vista.nombre =
+        &ui.etiqueta(tarjeta, "nombreAlimento", ConstructorUI::en({0.5f, 1}, {0, -34}, {560, 56}), "", 40);
+    vista.aporta = &ui.etiqueta(tarjeta, "aportaAlimento", ConstructorUI::en({0.5f, 0}, {0, 32}, {560, 50}), "",
+                                30, {0.33f, 0.42f, 0.22f, 1.0f});
     vista.aportaComida = textos.at("aportaComida").get<std::vector<std::string>>();
     vista.aportaSalud = textos.at("aportaSalud").get<std::vector<std::string>>();
     vista.alimentos = &alimentos;

@@ -49,10 +49,12 @@ void VistaAlimentos::colocar() {
 void VistaAlimentos::update() {
     colocar();
     if (!alimentos) return;
-    const std::size_t idioma =
-        controladorChZibu && controladorChZibu->seleccionIdioma > 0 ? static_cast<std::size_t>(controladorChZibu->seleccionIdioma) : 0;
+    const std::size_t idioma = controladorChZibu && controladorChZibu->seleccionIdioma > 0
+                                   ? static_cast<std::size_t>(controladorChZibu->seleccionIdioma)
+                                   : 0;
     const InfoZibuAlimentos* a = alimentos->AlimentoActual();
-    if (nombre) nombre->text = a && !a->idiomas.empty() ? a->idiomas[idioma < a->idiomas.size() ? idioma : 0] : "";
+    if (nombre)
+        nombre->text = a && !a->idiomas.empty() ? a->idiomas[idioma < a->idiomas.size() ? idioma : 0] : "";
     if (!aporta) return;
     std::string s;
     if (a && a->alimentacion != 0) s = rellenar(aportaComida, idioma, a->alimentacion);

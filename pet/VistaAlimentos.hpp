@@ -19,9 +19,9 @@ class ControladorUIAlimentos;
 class VistaAlimentos : public rt::ComponentOf<VistaAlimentos> {
   public:
     ZIBU_COMPONENT(VistaAlimentos)
-    rt::SceneObject* contenedor = nullptr;     // the foods' holder
-    rt::SceneObject* reposo = nullptr;         // where the shown food rests in it
-    const rt::SceneObject* lugar = nullptr;    // the spot between the arrows
+    rt::SceneObject* contenedor = nullptr;   // the foods' holder
+    rt::SceneObject* reposo = nullptr;       // where the shown food rests in it
+    const rt::SceneObject* lugar = nullptr;  // the spot between the arrows
     const rt::Camera* camara = nullptr;
     ControladorUIAlimentos* alimentos = nullptr;
     rt::Text* nombre = nullptr;

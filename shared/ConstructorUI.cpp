@@ -43,8 +43,8 @@ rt::SceneObject& ConstructorUI::panel(rt::SceneObject& padre, const std::string&
     return o;
 }
 
-rt::SceneObject& ConstructorUI::ventana(rt::SceneObject& padre, const std::string& nombre, const rt::RectUI& r,
-                                        glm::vec4 relleno) {
+rt::SceneObject& ConstructorUI::ventana(rt::SceneObject& padre, const std::string& nombre,
+                                        const rt::RectUI& r, glm::vec4 relleno) {
     auto& o = panel(padre, nombre, r, kMarco);
     o.getComponent<rt::Image>()->sprite = "panel";
     auto& fondo = imagen(o, "Relleno", lleno(), relleno, "panel");
@@ -65,7 +65,8 @@ rt::SceneObject& ConstructorUI::vertical(rt::SceneObject& o, const rt::RectUI& a
     return o;
 }
 
-rt::SceneObject& ConstructorUI::vertical(rt::SceneObject& o, glm::vec2 delta, std::optional<glm::vec2> tamano) {
+rt::SceneObject& ConstructorUI::vertical(rt::SceneObject& o, glm::vec2 delta,
+                                         std::optional<glm::vec2> tamano) {
     const auto* d = o.getComponent<DisposicionUI>();
     const auto* r = o.getComponent<rt::RectUI>();
     DisposicionUI::Lugar l = d ? d->ancho : r ? DisposicionUI::Lugar::de(*r) : DisposicionUI::Lugar{};
@@ -83,7 +84,8 @@ rt::Image& ConstructorUI::luna(rt::SceneObject& padre, const std::string& nombre
     img.raycastTarget = false;
     if (g > 0) {
         // On the crescent's thick side, dark on every grade's light colour.
-        auto& t = etiqueta(img.gameObject(), "Grado", en({0.36f, 0.5f}, {0, 0}, {r.sizeDelta.x * 0.6f, r.sizeDelta.y}),
+        auto& t = etiqueta(img.gameObject(), "Grado",
+                           en({0.36f, 0.5f}, {0, 0}, {r.sizeDelta.x * 0.6f, r.sizeDelta.y}),
                            std::to_string(g), std::max(kTextoMinimo, r.sizeDelta.y * 0.5f), kTexto);
         t.gameObject().getComponent<AjusteTexto>()->minimo = kTextoMinimo;
     }

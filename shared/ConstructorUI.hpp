@@ -32,7 +32,8 @@ class ConstructorUI {
     // The object's placement in a tall window (it keeps its present one for wide windows).
     static rt::SceneObject& vertical(rt::SceneObject& o, const rt::RectUI& alto);
     // In a tall window, the same placement moved by `delta` and, when given, of another size.
-    static rt::SceneObject& vertical(rt::SceneObject& o, glm::vec2 delta, std::optional<glm::vec2> tamano = {});
+    static rt::SceneObject& vertical(rt::SceneObject& o, glm::vec2 delta,
+                                     std::optional<glm::vec2> tamano = {});
     // A moon of grade 1..5 (0: no grade) with its numeral on it, so that grades differ by more than colour.
     rt::Image& luna(rt::SceneObject& padre, const std::string& nombre, const rt::RectUI& r, int grado);
     rt::Button& boton(rt::SceneObject& padre, const std::string& nombre, const rt::RectUI& r,
@@ -54,9 +55,9 @@ class ConstructorUI {
     static constexpr glm::vec4 kPanel{1.0f, 0.97f, 0.92f, 1.0f};
     static constexpr glm::vec4 kMarco{0.55f, 0.38f, 0.58f, 1.0f};
     // One colour per moon grade, 0..5.
-    static constexpr glm::vec4 kLunas[6] = {{0.7f, 0.7f, 0.7f, 1},   {0.75f, 0.85f, 1.0f, 1},
-                                            {0.55f, 0.9f, 0.6f, 1},  {0.95f, 0.6f, 0.85f, 1},
-                                            {0.65f, 0.5f, 1.0f, 1},  {1.0f, 0.55f, 0.3f, 1}};
+    static constexpr glm::vec4 kLunas[6] = {{0.7f, 0.7f, 0.7f, 1},  {0.75f, 0.85f, 1.0f, 1},
+                                            {0.55f, 0.9f, 0.6f, 1}, {0.95f, 0.6f, 0.85f, 1},
+                                            {0.74f, 0.62f, 1.0f, 1}, {1.0f, 0.55f, 0.3f, 1}};
     // No text is set smaller than this, in canvas units: 18 pixels in a 1280 x 720 window or a
     // 720 x 1280 one, and as large as the window allows in smaller ones.
     static constexpr float kTextoMinimo = 28.0f;

@@ -41,8 +41,8 @@ namespace {
 // Advance of a code point in ems of DejaVu Sans, rounded up by class.
 float avance(char32_t c) {
     if (c == U' ') return 0.32f;
-    if (c == U'i' || c == U'l' || c == U'j' || c == U'.' || c == U',' || c == U':' || c == U';' || c == U'!' ||
-        c == U'\'' || c == U'|' || c == U'\u00ED' || c == U'\u00A1' || c == U'I')
+    if (c == U'i' || c == U'l' || c == U'j' || c == U'.' || c == U',' || c == U':' || c == U';' ||
+        c == U'!' || c == U'\'' || c == U'|' || c == U'\u00ED' || c == U'\u00A1' || c == U'I')
         return 0.34f;
     if (c == U'f' || c == U't' || c == U'r' || c == U'(' || c == U')' || c == U'-') return 0.44f;
     if (c == U'm' || c == U'w' || c == U'M' || c == U'W') return 1.0f;
@@ -65,8 +65,8 @@ std::u32string decodificar(std::string_view s) {
     return out;
 }
 
-constexpr float kMargen = 1.06f;   // estimates err wide
-constexpr float kLinea = 1.17f;    // line height in ems
+constexpr float kMargen = 1.06f;  // estimates err wide
+constexpr float kLinea = 1.17f;   // line height in ems
 
 // Lines the text takes at that size in a box w wide, or 0 when one word alone is wider than the box.
 int lineas(const std::u32string& t, float tamano, float w) {
@@ -82,7 +82,8 @@ int lineas(const std::u32string& t, float tamano, float w) {
         }
         std::size_t fin = i;
         float palabra = 0.0f;
-        while (fin < t.size() && t[fin] != U' ' && t[fin] != U'\n') palabra += avance(t[fin++]) * tamano * kMargen;
+        while (fin < t.size() && t[fin] != U' ' && t[fin] != U'\n')
+            palabra += avance(t[fin++]) * tamano * kMargen;
         if (palabra > w) return 0;
         const float espacio = x > 0.0f ? avance(U' ') * tamano : 0.0f;
         if (x + espacio + palabra > w && x > 0.0f) {

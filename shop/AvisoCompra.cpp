@@ -33,8 +33,9 @@ void AvisoCompra::update() {
     const std::int32_t p2 = TiendaItemsSeleccion::Entrada(t.precio2, s);
     const std::int32_t g = TiendaItemsSeleccion::Entrada(t.grado, s);
     const auto& z = *controladorChZibu;
-    const std::int32_t lunas =
-        g >= 0 && static_cast<std::size_t>(g) < z.zibuLunas.size() ? z.zibuLunas[static_cast<std::size_t>(g)] : 0;
+    const std::int32_t lunas = g >= 0 && static_cast<std::size_t>(g) < z.zibuLunas.size()
+                                   ? z.zibuLunas[static_cast<std::size_t>(g)]
+                                   : 0;
     const std::int32_t faltaEstrellas = std::max(0, p1 - z.zibuDinero);
     const std::int32_t faltaLunas = g > 0 ? std::max(0, p2 - lunas) : 0;
     const bool alcanza = faltaEstrellas == 0 && faltaLunas == 0;
@@ -46,7 +47,8 @@ void AvisoCompra::update() {
     const std::size_t idioma = z.seleccionIdioma > 0 ? static_cast<std::size_t>(z.seleccionIdioma) : 0;
     const auto& tabla = faltaEstrellas > 0 ? faltanEstrellas : faltanLunas;
     if (tabla.empty()) return;
-    falta->text = rellenar(tabla[std::min(idioma, tabla.size() - 1)], faltaEstrellas > 0 ? faltaEstrellas : faltaLunas, g);
+    falta->text = rellenar(tabla[std::min(idioma, tabla.size() - 1)],
+                           faltaEstrellas > 0 ? faltaEstrellas : faltaLunas, g);
 }
 
 }  // namespace zibu

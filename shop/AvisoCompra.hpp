@@ -15,9 +15,9 @@ class TiendaItemsSeleccion;
 class AvisoCompra : public rt::ComponentOf<AvisoCompra> {
   public:
     ZIBU_COMPONENT(AvisoCompra)
-    rt::Image* cara = nullptr;          // the buy face
-    rt::SceneObject* ayuda = nullptr;   // "press and hold", shown when it can be bought
-    rt::Text* falta = nullptr;          // what is missing, shown when it cannot
+    rt::Image* cara = nullptr;         // the buy face
+    rt::SceneObject* ayuda = nullptr;  // "press and hold", shown when it can be bought
+    rt::Text* falta = nullptr;         // what is missing, shown when it cannot
     glm::vec4 colorListo{0.55f, 0.85f, 0.45f, 1.0f}, colorFalta{0.78f, 0.77f, 0.74f, 1.0f};
     // [Spanish, English], with {n} for the amount missing and {g} for the moons' grade.
     std::vector<std::string> faltanEstrellas, faltanLunas;

@@ -67,7 +67,12 @@ class Constructor {
   public:
     Constructor(rt::Scene& escena, ControladorUIMenuPrincipal& menu, const CatalogoTienda& catalogo,
                 const json& modelos, const json& textos)
-        : escena_(escena), menu_(menu), cat_(catalogo), modelos_(modelos), ui_(escena, textos), textos_(textos) {}
+        : escena_(escena),
+          menu_(menu),
+          cat_(catalogo),
+          modelos_(modelos),
+          ui_(escena, textos),
+          textos_(textos) {}
 
     InterfazTienda construir();
 
@@ -120,7 +125,8 @@ InterfazTienda Constructor::construir() {
     p_->seccionAcc2 = &seccion("seccionAcc2");
     p_->seccionAcc3 = &seccion("seccionAcc3");
     p_->seccionAlimentos = &seccion("seccionAlimentos");
-    for (auto* sec : {p_->seccionSkins, p_->seccionAcc1, p_->seccionAcc2, p_->seccionAcc3, p_->seccionAlimentos})
+    for (auto* sec :
+         {p_->seccionSkins, p_->seccionAcc1, p_->seccionAcc2, p_->seccionAcc3, p_->seccionAlimentos})
         ConstructorUI::vertical(*sec, kRejillaAlto);
 
     rejilla(*p_->seccionSkins, Categoria::Skins, "InfoZibuSkins", t_->zibuInfoSkin, t_->uiBotonSkinSeleccion,
@@ -242,7 +248,9 @@ void Constructor::rejilla(rt::SceneObject& sec, Categoria c, const char* clase, 
         throw rt::ContentError(std::string("catalogo.json: the shop shows at most ") +
                                std::to_string(kColumnas * kFilas) + " items per category");
     // The section's own card, first so that everything of the section is drawn on it.
-    ui_.ventana(sec, "fondo", arriba(1135, 590, 1010, 680), kTarjeta).getComponent<rt::Image>()->raycastTarget = true;
+    ui_.ventana(sec, "fondo", arriba(1135, 590, 1010, 680), kTarjeta)
+        .getComponent<rt::Image>()
+        ->raycastTarget = true;
     auto& rejilla = sec.addComponent<RejillaTienda>();
     rejilla.primera = {1135.0f - 1.5f * 245.0f, 395.0f};
     rejilla.paso = {245.0f, 205.0f};
@@ -309,7 +317,8 @@ void Constructor::tarjetas(rt::SceneObject& panel) {
     p_->precio2 = &p2;
     for (std::size_t g = 0; g < 6; ++g)
         p_->LunasPrecio[g] =
-            &ui_.luna(p2, "LunasPrecio" + std::to_string(g), centro(-80, 0, 54, 54), static_cast<int>(g)).gameObject();
+            &ui_.luna(p2, "LunasPrecio" + std::to_string(g), centro(-80, 0, 54, 54), static_cast<int>(g))
+                 .gameObject();
     x_->textoPrecio2 = &ui_.etiqueta(p2, "textoPrecio2", centro(30, 0, 160, 60), "0", 36);
 }
 

@@ -16,8 +16,8 @@
 #include "platform/ui/UISystem.hpp"
 #include "scenes/EscenasInicio.hpp"
 #include "shared/ConstructorUI.hpp"
-#include "shared/DisposicionUI.hpp"
 #include "shared/ControladorSonidoMaster.hpp"
+#include "shared/DisposicionUI.hpp"
 #include "shared/ModeloZibu.hpp"
 #include "shared/NuevoJuego.hpp"
 
@@ -237,8 +237,8 @@ PartesMinijuego construirMinijuego(rt::Scene& escena, int mapaJuego,
     auto& tutorial = panel(ui, inicio, ("uiTutoriales" + std::to_string(mapaJuego)).c_str(),
                            UI::en(centro, {0, 50}, {1300, 380}), UI::kPanel);
     alto(tutorial, {0, 80}, vec2{1000, 760});
-    alto(ui.rotulo(tutorial, "textoTutorial", UI::en(centro, {0, 60}, {1180, 220}), claveTutorial, 46), {0, 90},
-         vec2{920, 500});
+    alto(ui.rotulo(tutorial, "textoTutorial", UI::en(centro, {0, 60}, {1180, 220}), claveTutorial, 46),
+         {0, 90}, vec2{920, 500});
     alto(ui.imagen(tutorial, "iconoZibucito", UI::en(centro, {-470, -110}, {80, 80}), kZibucito, "circulo"),
          {-420, -290});
     alto(ui.rotulo(tutorial, "textoZibucito", UI::en(centro, {40, -110}, {900, 80}), "tutorialZibucito", 36),
@@ -249,7 +249,8 @@ PartesMinijuego construirMinijuego(rt::Scene& escena, int mapaJuego,
     if (mapaJuego >= 1) m.uiTutoriales[static_cast<std::size_t>(mapaJuego)] = &tutorial;
     p.tutorial = &tutorial;
     alto(ui.boton(
-             inicio, "IniciarJuego", UI::en(abajo, {0, 230}, {560, 170}), [&m] { m.IniciarJuego(); }, "", kJugar),
+             inicio, "IniciarJuego", UI::en(abajo, {0, 230}, {560, 170}), [&m] { m.IniciarJuego(); }, "",
+             kJugar),
          {0, 330});
     ui.boton(inicio, "MenuOpciones", UI::en({0, 0}, {280, 110}, {380, 120}), [&m] { m.MenuOpciones(); });
     ui.boton(inicio, "EscenaPrincipal", UI::en({1, 0}, {-280, 110}, {380, 120}),
@@ -266,8 +267,10 @@ PartesMinijuego construirMinijuego(rt::Scene& escena, int mapaJuego,
     // Tall: each volume's name above its slider.
     float yVolumen = 330;
     for (const char* par : {"Musica", "SFX", "UI", "Voces"}) {
-        if (auto* e = opciones.child(std::string("etiqueta") + par)) alto(*e, {0, yVolumen + 45}, vec2{700, 70});
-        if (auto* d = opciones.child(std::string("slider") + par)) alto(*d, {0, yVolumen - 25}, vec2{800, 50});
+        if (auto* e = opciones.child(std::string("etiqueta") + par))
+            alto(*e, {0, yVolumen + 45}, vec2{700, 70});
+        if (auto* d = opciones.child(std::string("slider") + par))
+            alto(*d, {0, yVolumen - 25}, vec2{800, 50});
         yVolumen -= 170;
     }
     ui.boton(opciones, "CerrarOpciones", UI::en(abajo, {0, 100}, {420, 120}), [&m] { m.CerrarOpciones(); });
@@ -301,7 +304,8 @@ PartesMinijuego construirMinijuego(rt::Scene& escena, int mapaJuego,
     m.textoPuntajeGameOver =
         &ui.etiqueta(fin, "textoPuntajeGameOver", UI::en(centro, {160, 200}, {300, 110}), "0", 84);
     alto(*m.textoPuntajeGameOver, {200, 300});
-    alto(ui.imagen(fin, "iconoDinero", UI::en(centro, {-420, 75}, {80, 80}), kEstrella, "estrella"), {-390, 160});
+    alto(ui.imagen(fin, "iconoDinero", UI::en(centro, {-420, 75}, {80, 80}), kEstrella, "estrella"),
+         {-390, 160});
     alto(ui.rotulo(fin, "etiquetaDinero", UI::en(centro, {-220, 75}, {300, 90}), "etiquetaDinero", 48),
          {-190, 160});
     m.textoDineroGameOver =
@@ -324,7 +328,8 @@ PartesMinijuego construirMinijuego(rt::Scene& escena, int mapaJuego,
     alto(lunasGrupo, {0, -190});
     m.lunasObjetos = {&lunasGrupo};
     for (int g = 1; g <= 5; ++g) {
-        auto& luna = ui.luna(lunasGrupo, "lunasObjetos" + std::to_string(g), UI::en(centro, {-60, 0}, {130, 130}), g);
+        auto& luna =
+            ui.luna(lunasGrupo, "lunasObjetos" + std::to_string(g), UI::en(centro, {-60, 0}, {130, 130}), g);
         luna.gameObject().setActive(false);
         m.lunasObjetos.push_back(&luna.gameObject());
     }

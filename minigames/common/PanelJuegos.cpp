@@ -98,7 +98,8 @@ void construirPanelJuegos(rt::Scene& escena) {
         rr->anchorMax = {1.0f, 0.0f};
         tarjeta.getComponent<rt::Image>()->sprite = "panel";
         tarjeta.getComponent<rt::Image>()->raycastTarget = false;
-        ui.rotulo(tarjeta, "texto", UI::en({0.5f, 0.5f}, {0, 0}, {-40, 120}), "previewJuego" + std::to_string(n), 36);
+        ui.rotulo(tarjeta, "texto", UI::en({0.5f, 0.5f}, {0, 0}, {-40, 120}),
+                  "previewJuego" + std::to_string(n), 36);
         tarjeta.child("texto")->getComponent<rt::RectUI>()->anchorMin = {0.0f, 0.5f};
         tarjeta.child("texto")->getComponent<rt::RectUI>()->anchorMax = {1.0f, 0.5f};
         c.previewJuegos[static_cast<std::size_t>(n)] = &p;
@@ -114,9 +115,10 @@ void construirPanelJuegos(rt::Scene& escena) {
     aviso.gameObject().setActive(false);
 
     // The chosen minigame's records and the way in.
-    UI::vertical(ui.rotulo(*juegos, "etiquetaRecord", UI::en(centro, {130, -260}, {260, 80}), "etiquetaRecord", 44)
-                     .gameObject(),
-                 UI::en(centro, {-280, 80}, {260, 80}));
+    UI::vertical(
+        ui.rotulo(*juegos, "etiquetaRecord", UI::en(centro, {130, -260}, {260, 80}), "etiquetaRecord", 44)
+            .gameObject(),
+        UI::en(centro, {-280, 80}, {260, 80}));
     c.highscoreMapaJuego =
         &ui.etiqueta(*juegos, "highscoreMapaJuego", UI::en(centro, {330, -260}, {220, 90}), "0000", 60);
     UI::vertical(c.highscoreMapaJuego->gameObject(), UI::en(centro, {-40, 80}, {220, 90}));

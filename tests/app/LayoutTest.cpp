@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,9 @@ struct Forma {
     float legible;  // smallest text in pixels: a small window allows a little less
 };
 constexpr Forma kFormas[] = {{1280, 720, 16.0f}, {800, 600, 11.0f}, {720, 1280, 16.0f}};
+void PrintTo(const Forma& f, std::ostream* os) {
+    *os << f.w << "x" << f.h;
+}
 
 class LayoutTest : public test::EngineFixture, public ::testing::WithParamInterface<Forma> {
   public:
@@ -87,10 +91,12 @@ void LayoutTest::revisar(const std::string& pantalla, bool mascota) {
             std::function<void(rt::SceneObject&)> andar = [&](rt::SceneObject& x) {
                 if (!x.activeSelf() || x.destroyed()) return;
                 if (&x != &o && x.getComponent<rt::Canvas>()) return;  // drawn on its own
-                const bool control = (x.getComponent<rt::Selectable>() && x.getComponent<rt::Selectable>()->enabled()) ||
-                                     x.getComponent<rt::PressEvents>();
+                const bool control =
+                    (x.getComponent<rt::Selectable>() && x.getComponent<rt::Selectable>()->enabled()) ||
+                    x.getComponent<rt::PressEvents>();
                 if (control) controles.push_back({&x, ui().pixelRect(x), escala});
-                if (const auto* t = x.getComponent<rt::Text>(); t && t->enabled() && !t->text.empty() && t->color.a > 0)
+                if (const auto* t = x.getComponent<rt::Text>();
+                    t && t->enabled() && !t->text.empty() && t->color.a > 0)
                     rotulos.push_back({&x, ui().pixelRect(x), escala});
                 for (auto& ch : x.children()) andar(*ch);
             };
@@ -120,7 +126,8 @@ void LayoutTest::revisar(const std::string& pantalla, bool mascota) {
         const auto l = rt::gl::layoutText(fuentes, in);
         float ancho = 0;
         for (const auto& linea : l.lines) ancho = std::max(ancho, linea.width);
-        EXPECT_LE(l.height, p.r.h + 2.0f) << "text taller than its box: " << ruta(*p.o) << " '" << t->text << "'";
+        EXPECT_LE(l.height, p.r.h + 2.0f)
+            << "text taller than its box: " << ruta(*p.o) << " '" << t->text << "'";
         EXPECT_LE(ancho, p.r.w + 1.0f) << "text wider than its box: " << ruta(*p.o) << " '" << t->text << "'";
     }
     for (std::size_t i = 0; i < controles.size(); ++i)
@@ -129,7 +136,8 @@ void LayoutTest::revisar(const std::string& pantalla, bool mascota) {
             if (ancestro(a.o, b.o) || ancestro(b.o, a.o)) continue;
             const float ox = std::min(a.r.x + a.r.w, b.r.x + b.r.w) - std::max(a.r.x, b.r.x);
             const float oy = std::min(a.r.y + a.r.h, b.r.y + b.r.h) - std::max(a.r.y, b.r.y);
-            EXPECT_FALSE(ox > 1.0f && oy > 1.0f) << "controls overlap: " << ruta(*a.o) << " and " << ruta(*b.o);
+            EXPECT_FALSE(ox > 1.0f && oy > 1.0f)
+                << "controls overlap: " << ruta(*a.o) << " and " << ruta(*b.o);
         }
     if (mascota) {
         // The pet, feet to middle, on screen and under no control.
@@ -190,7 +198,8 @@ TEST_P(LayoutTest, EveryScreenFitsTheWindow) {
         {"alimentos", &kEscenaPrincipal, false,
          [](LayoutTest& t) {
              auto& cantidades = t.get<ControladorTiendaItems>().cantidadAlimentos;
-             for (std::size_t i = 1; i < cantidades.size(); ++i) cantidades[i] = 3;  // food 0 is never offered
+             for (std::size_t i = 1; i < cantidades.size(); ++i)
+                 cantidades[i] = 3;  // food 0 is never offered
              t.frames(1);
              t.click("BotonSubMenuAlimentos");
          }},
@@ -241,8 +250,9 @@ TEST_P(LayoutTest, EveryScreenFitsTheWindow) {
         revisar(p.nombre, p.mascota);
         if (carpeta) {
             const rt::PixelImage img = window.lastFrame();
-            const auto archivo = std::filesystem::path(carpeta) /
-                                 (std::string(p.nombre) + "_" + std::to_string(f.w) + "x" + std::to_string(f.h) + ".png");
+            const auto archivo =
+                std::filesystem::path(carpeta) /
+                (std::string(p.nombre) + "_" + std::to_string(f.w) + "x" + std::to_string(f.h) + ".png");
             EXPECT_TRUE(rt::writePng(archivo, img, &error)) << error;
         }
     }
