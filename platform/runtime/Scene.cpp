@@ -157,17 +157,30 @@ void Scene::forEachObject(const std::function<void(SceneObject&)>& fn) const {
     for (std::size_t i = 0; i < roots_.size(); ++i) walk(*roots_[i]);
 }
 
+const std::vector<SceneObject*>& Scene::tagged(const std::string& tag) const {
+    if (tagIndexVersion_ != structureVersion_) {
+        tagIndex_.clear();
+        forEachObject([&](SceneObject& o) {
+            if (!o.tag_.empty()) tagIndex_[o.tag_].push_back(&o);
+        });
+        tagIndexVersion_ = structureVersion_;
+    }
+    static const std::vector<SceneObject*> none;
+    auto it = tagIndex_.find(tag);
+    return it == tagIndex_.end() ? none : it->second;
+}
+
 std::vector<SceneObject*> Scene::findWithTag(const std::string& tag) const {
     std::vector<SceneObject*> out;
-    forEachObject([&](SceneObject& o) {
-        if (o.tag_ == tag && !o.destroyed_ && o.activeInHierarchy()) out.push_back(&o);
-    });
+    for (SceneObject* o : tagged(tag))
+        if (!o->destroyed_ && o->activeInHierarchy()) out.push_back(o);
     return out;
 }
 
 SceneObject* Scene::findFirstWithTag(const std::string& tag) const {
-    auto all = findWithTag(tag);
-    return all.empty() ? nullptr : all.front();
+    for (SceneObject* o : tagged(tag))
+        if (!o->destroyed_ && o->activeInHierarchy()) return o;
+    return nullptr;
 }
 
 void Scene::queueStart(Component& c) {

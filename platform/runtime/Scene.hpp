@@ -93,6 +93,11 @@ class Scene {
         ++structureVersion_;
     }
     std::uint64_t structureVersion_ = 0;
+    // Objects by tag in scene order, whatever their state, rebuilt in one walk when the structure
+    // changed: tag searches run every frame in some games and must not walk the whole scene.
+    const std::vector<SceneObject*>& tagged(const std::string& tag) const;
+    mutable std::unordered_map<std::string, std::vector<SceneObject*>> tagIndex_;
+    mutable std::uint64_t tagIndexVersion_ = ~std::uint64_t{0};
     std::vector<Component*> components_;
     std::vector<Component*> updaters_, fixedUpdaters_;  // those with an update / fixedUpdate hook
     bool componentsDirty_ = true;

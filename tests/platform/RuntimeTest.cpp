@@ -146,6 +146,28 @@ TEST_F(RuntimeTest, LookupsTagsAndTemplateCopies) {
     EXPECT_NE(copy.child("Child")->getComponent<Marker>(),
               scene.find("On")->child("Child")->getComponent<Marker>());
     EXPECT_EQ(scene.findWithTag("Player").size(), 2u);
+
+    // Tag searches follow every change between them: activity, tags, parents and destruction.
+    auto names = [&] {
+        std::string out;
+        for (rt::SceneObject* o : scene.findWithTag("Player")) out += o->name() + " ";
+        return out;
+    };
+    scene.find("On")->setActive(false);
+    EXPECT_EQ(names(), "On ");  // the copy, also named On
+    scene.find("Off")->setActive(true);
+    scene.find("Off")->setTag("Player");
+    EXPECT_EQ(names(), "Off On ");
+    copy.setParent(scene.find("Off"), true);
+    scene.find("Off")->setActive(false);
+    EXPECT_EQ(names(), "");
+    scene.find("Off")->setActive(true);
+    scene.destroy(copy);
+    frames(1);
+    EXPECT_EQ(names(), "Off ");
+    EXPECT_EQ(scene.findFirstWithTag("Player")->name(), "Off");
+    scene.find("Off")->setTag("Untagged");
+    EXPECT_EQ(scene.findFirstWithTag("Player"), nullptr);
 }
 
 TEST_F(RuntimeTest, SceneChangeEndsTheOldSceneButNotTheSurvivors) {
