@@ -117,6 +117,12 @@ float AjusteTexto::tamanoQueCabe(std::string_view texto, float w, float h, float
 
 void AjusteTexto::ajustar() {
     if (!texto) return;
+    // Measuring the box walks the layout: with the same text on the same screen it is done only now
+    // and then, for boxes that an animation resizes.
+    const glm::ivec2 pantalla{engine().screenWidth(), engine().screenHeight()};
+    if (texto->text == ultimo_ && pantalla == pantalla_ && esperar_-- > 0) return;
+    pantalla_ = pantalla;
+    esperar_ = 30;
     const rt::SceneObject& o = gameObject();
     const rt::Canvas* canvas = nullptr;
     for (const rt::SceneObject* p = &o; p && !canvas; p = p->parent()) canvas = p->getComponent<rt::Canvas>();

@@ -70,6 +70,8 @@ class AjusteTexto : public rt::ComponentOf<AjusteTexto> {
   private:
     std::string ultimo_;
     glm::vec2 caja_{-1.0f};
+    glm::ivec2 pantalla_{-1};
+    int esperar_ = 0;  // frames until the box is measured again with the same text and screen
 };
 
 }  // namespace zibu
