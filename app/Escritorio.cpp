@@ -4,12 +4,15 @@
 #include <SDL2/SDL_mixer.h>
 #include <stb/stb_image.h>
 
+#include <functional>
+
 #include "platform/audio/Audio.hpp"
 #include "platform/audio/SdlAudioBackend.hpp"
 #include "platform/desktop/DesktopWindow.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/runtime/Engine.hpp"
 #include "platform/runtime/ScreenCapture.hpp"
+#include "platform/services/Content.hpp"
 #include "platform/services/SettingsStore.hpp"
 
 #ifndef ZIBU_APP_ID
@@ -35,6 +38,31 @@ bool teclaDe(const std::string& nombre, rt::Key& k) {
 }
 
 // The installed icon, next to the content: share/zibu/content -> share/icons/hicolor.
+// The long clips of the sound boards (the tunes), home first: made ahead so that no scene's first
+// frame waits a third of a second for its music. A board that cannot be read is left to the scenes,
+// which log it.
+std::vector<rt::AudioClip> clipsLargos(const std::filesystem::path& contenido) {
+    std::vector<rt::AudioClip> out;
+    std::function<void(const nlohmann::json&, const std::string&)> buscar = [&](const nlohmann::json& j,
+                                                                                 const std::string& nombre) {
+        if (!j.is_object()) return;
+        if (j.contains("recipe") && j.contains("seconds")) {
+            if (j["recipe"].is_string() && j["seconds"].is_number() && j["seconds"].get<double>() >= 8.0 &&
+                j["seconds"].get<double>() <= 600.0)
+                out.push_back(rt::AudioClip{nombre, j["seconds"].get<double>(), j["recipe"].get<std::string>()});
+            return;
+        }
+        for (const auto& [clave, valor] : j.items()) buscar(valor, clave);
+    };
+    for (const char* tablero : {"sonidos_principal.json", "sonidos_juegos.json"}) {
+        try {
+            buscar(rt::loadContent(contenido, tablero), tablero);
+        } catch (const std::exception&) {
+        }
+    }
+    return out;
+}
+
 rt::PixelImage icono(const std::filesystem::path& contenido) {
     const auto ruta =
         contenido.parent_path().parent_path() / "icons/hicolor/64x64/apps" / (ZIBU_APP_ID ".png");
@@ -62,6 +90,7 @@ bool Escritorio::abrir(int ancho, int alto, std::string& error) {
 void Escritorio::conectar(rt::Engine& engine, std::optional<bool> pantallaCompleta) {
     auto backend = std::make_unique<rt::SdlAudioBackend>(log_);
     sonido_ = backend->available();
+    backend->synthesiseAhead(clipsLargos(engine.contentFolder()));
     engine.subsystem<rt::AudioSystem>().setBackend(std::move(backend));
     rt::DesktopWindow* v = ventana_.get();
     engine.subsystem<rt::ScreenCapture>().setSceneCapturer(

@@ -50,6 +50,8 @@ SdlAudioBackend::SdlAudioBackend(Log& log, const SdlAudioDef& def)
 }
 
 SdlAudioBackend::~SdlAudioBackend() {
+    stopAhead_ = true;
+    if (aheadWorker_.joinable()) aheadWorker_.join();
     if (!open_) return;
     Mix_HaltChannel(-1);
     for (auto& [key, clip] : clips_)
@@ -68,7 +70,20 @@ SdlAudioBackend::Clip* SdlAudioBackend::clipFor(const AudioClip& clip) {
         log_.warning("Audio: clip '" + clip.name + "' has an unknown recipe '" + clip.recipe +
                      "'; a blip plays");
     auto made = std::make_unique<Clip>();
-    made->samples = synth_.make(clip).samples;
+    std::shared_future<std::vector<std::int16_t>> ahead;
+    {
+        std::lock_guard lock(aheadMutex_);
+        if (auto a = ahead_.find(key); a != ahead_.end()) {
+            ahead = a->second;
+            ahead_.erase(a);
+        }
+    }
+    try {
+        made->samples = ahead.valid() ? ahead.get() : synth_.make(clip).samples;
+    } catch (const std::exception& e) {
+        log_.warning("Audio: clip '" + clip.name + "' made ahead failed (" + e.what() + "); made now");
+        made->samples = synth_.make(clip).samples;
+    }
     // The chunk points into the samples, which live as long as the chunk does.
     made->chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(made->samples.data()),
                                     static_cast<Uint32>(made->samples.size() * sizeof(std::int16_t)));
@@ -78,6 +93,42 @@ SdlAudioBackend::Clip* SdlAudioBackend::clipFor(const AudioClip& clip) {
 
 void SdlAudioBackend::preload(const AudioClip& clip) {
     if (open_) clipFor(clip);
+}
+
+void SdlAudioBackend::synthesiseAhead(std::vector<AudioClip> clips) {
+    if (!open_ || aheadWorker_.joinable()) return;
+    struct Trabajo {
+        AudioClip clip;
+        std::promise<std::vector<std::int16_t>> hecho;
+    };
+    auto trabajos = std::make_shared<std::vector<Trabajo>>();
+    {
+        std::lock_guard lock(aheadMutex_);
+        for (AudioClip& c : clips) {
+            const std::string key = keyOf(c);
+            if (clips_.count(key) || ahead_.count(key) || !Synth::knows(c.recipe)) continue;
+            trabajos->push_back({std::move(c), {}});
+            ahead_[key] = trabajos->back().hecho.get_future().share();
+        }
+    }
+    if (trabajos->empty()) return;
+    // A synthesiser of its own: nothing is shared with the main thread but the promises.
+    aheadWorker_ = std::thread([this, trabajos] {
+        const Synth synth;
+        for (Trabajo& t : *trabajos) {
+            if (stopAhead_) return;
+            try {
+                t.hecho.set_value(synth.make(t.clip).samples);
+            } catch (...) {
+                t.hecho.set_exception(std::current_exception());
+            }
+        }
+    });
+}
+
+std::size_t SdlAudioBackend::clipsAhead() const {
+    std::lock_guard lock(aheadMutex_);
+    return ahead_.size();
 }
 
 int SdlAudioBackend::channelFor(const AudioSource& source) {

@@ -1,8 +1,12 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
+#include <future>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/audio/Audio.hpp"
@@ -37,6 +41,12 @@ class SdlAudioBackend : public AudioBackend {
 
     // Synthesises a clip now, so that its first play does not wait for it.
     void preload(const AudioClip& clip);
+    // Synthesises these clips, in order, on a worker thread, so that long ones (the tunes) are ready
+    // before their first play rather than made in the frame that starts them. A play that comes
+    // first waits for its clip; the worker stops at the next clip when the backend goes.
+    void synthesiseAhead(std::vector<AudioClip> clips);
+    // Clips handed ahead whose first play has not come yet (made or still being made).
+    std::size_t clipsAhead() const;
     std::size_t cachedClips() const { return clips_.size(); }
     // Whether the source's channel is sounding right now (false when silent).
     bool channelPlaying(const AudioSource& source) const;
@@ -64,6 +74,10 @@ class SdlAudioBackend : public AudioBackend {
     std::map<std::string, std::unique_ptr<Clip>> clips_;
     std::vector<Channel> channels_;
     std::map<const AudioSource*, int> channelOf_;
+    mutable std::mutex aheadMutex_;
+    std::map<std::string, std::shared_future<std::vector<std::int16_t>>> ahead_;
+    std::atomic<bool> stopAhead_{false};
+    std::thread aheadWorker_;
 };
 
 }  // namespace zibu::rt

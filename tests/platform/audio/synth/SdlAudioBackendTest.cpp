@@ -62,6 +62,24 @@ TEST_F(SdlAudioBackendTest, PlaysAndStopsEachSourceOnItsOwnChannel) {
     EXPECT_FALSE(b.channelPlaying(music)) << "a channel that goes off stops";
 }
 
+TEST_F(SdlAudioBackendTest, LongClipsAreMadeAheadAndAGoingBackendWaitsOnlyForTheOneUnderWay) {
+    auto& b = install("dummy");
+    ASSERT_TRUE(b.available());
+    b.synthesiseAhead({{"a", 8.0, "tune:home"}, {"b", 0.5, "nope:unknown"}});
+    EXPECT_EQ(b.clipsAhead(), 1u) << "an unknown recipe is left to its play, which logs it";
+    auto& music = source("Musica", "tune:home", 8.0, true);
+    music.play();  // takes the clip made ahead, waiting for it if need be
+    EXPECT_TRUE(b.channelPlaying(music));
+    EXPECT_EQ(b.clipsAhead(), 0u);
+    EXPECT_EQ(b.cachedClips(), 1u);
+
+    auto& otra = install("dummy");
+    ASSERT_TRUE(otra.available());
+    otra.synthesiseAhead({{"x", 60.0, "tune:home"}, {"y", 60.0, "tune:juego1"}, {"z", 60.0, "tune:juego2"}});
+    install("dummy");  // the busy one goes at once: its worker stops after the clip it is making
+    SUCCEED();
+}
+
 struct LevelCase {
     const char* name;
     float groupDb, sourceVolume;
