@@ -4,7 +4,10 @@
 
 #include "minigames/common/Contenido.hpp"
 #include "platform/render/MeshRenderer.hpp"
+#include "platform/physics/SphereCollider.hpp"
 #include "platform/render/ParticleRenderer.hpp"
+#include "platform/render/Sky.hpp"
+#include "platform/runtime/Scene.hpp"
 #include "platform/runtime/SceneObject.hpp"
 #include "shared/ModeloZibu.hpp"
 
@@ -69,6 +72,26 @@ rt::SceneObject& efecto(rt::SceneObject& padre, const std::string& nombre, glm::
     o.addComponent<rt::ParticleRenderer>(rt::ParticleRendererDef{.picture = c.texto("dibujo", dibujo),
                                                                  .additive = c.booleano("aditivo", aditivo)});
     return o;
+}
+
+void cielo(rt::Scene& escena, const Contenido& c, const CieloPorDefecto& d, const char* claveNubes) {
+    rt::SkyDef def;
+    def.topColor = colorRgb(c.color("arriba", d.arriba));
+    def.horizonColor = colorRgb(c.color("horizonte", d.horizonte));
+    def.groundColor = colorRgb(c.color("relleno", d.relleno));
+    def.clouds = c.real(claveNubes, d.nubes, 0.0f, 1.0f);
+    def.ambient = c.real("ambiente", d.ambiente, 0.0f, 2.0f);
+    auto& sky = escena.createObject("Cielo").addComponent<rt::Sky>(def);
+    sky.material.color = glm::vec4(colorRgb(c.color("tinte", "#ffffff")), 1.0f);
+    sky.material.setFloat(rt::Sky::kRotation, c.real("giro", 0.0f, -360.0f, 360.0f));
+}
+
+void adornarZibucito(rt::SceneObject& z, const Contenido& zib, int capa, const BrilloZibucito& brillo) {
+    if (auto* col = z.getComponent<rt::SphereCollider>()) col->setLayer(capa);
+    const Contenido aura = zib.parte("aura");
+    malla(z, "Aura", {0, 0, 0}, rt::MeshDesc::sphere(aura.real("diametro", 2.6f, 0.1f, 20.0f)),
+          brillante(aura.color("color", brillo.colorAura), aura.real("alfa", brillo.alfaAura, 0.0f, 1.0f)));
+    efecto(z, "Destellos", {0, 0, 0}, zib.parte("destellos"), brillo.destellos, "estrella", brillo.aditivo);
 }
 
 }  // namespace zibu::piezas

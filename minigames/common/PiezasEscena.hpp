@@ -9,6 +9,7 @@
 namespace zibu {
 
 namespace rt {
+class Scene;
 class SceneObject;
 }
 class Contenido;
@@ -32,6 +33,29 @@ rt::ParticleEffectDef particulas(const Contenido& c, rt::ParticleEffectDef def);
 // added on or not unless the content says ("aditivo").
 rt::SceneObject& efecto(rt::SceneObject& padre, const std::string& nombre, glm::vec3 pos, const Contenido& c,
                         const rt::ParticleEffectDef& base, const std::string& dibujo, bool aditivo);
+// A sky's colours ("#rrggbb") and amounts when the content does not give them.
+struct CieloPorDefecto {
+    const char* arriba;
+    const char* horizonte;
+    const char* relleno;
+    float nubes = 0.0f;
+    float ambiente = 1.0f;
+};
+// The scene's sky "Cielo" from the content ("arriba", "horizonte", "relleno", `claveNubes`,
+// "ambiente", "tinte", "giro") over those defaults.
+void cielo(rt::Scene& escena, const Contenido& c, const CieloPorDefecto& porDefecto,
+           const char* claveNubes = "nebulosa");
+
+// How a minigame's collectible glows when the content does not say: its aura and its sparkles.
+struct BrilloZibucito {
+    std::string colorAura;
+    float alfaAura = 0.3f;
+    rt::ParticleEffectDef destellos;
+    bool aditivo = false;
+};
+// The collectible's collider on the minigame's layer for it, and its aura and sparkles from the
+// content ("aura", "destellos") over those defaults.
+void adornarZibucito(rt::SceneObject& z, const Contenido& zib, int capa, const BrilloZibucito& brillo);
 
 }  // namespace piezas
 }  // namespace zibu

@@ -382,20 +382,18 @@ void construirPortadorZibucito(rt::Scene& escena, const PartesMinijuego& partes,
     z.setParent(&portador, false);
     z.transform().position = {0.0f, 0.0f, -brazo};
     z.transform().rotation = kVolteo;
-    if (auto* col = z.getComponent<rt::SphereCollider>()) col->setLayer(kCapaZibucito);
     mov.zibucito = &z;
-    const Contenido aura = zib.parte("aura");
-    malla(z, "Aura", {0, 0, 0}, rt::MeshDesc::sphere(aura.real("diametro", 2.6f, 0.1f, 20.0f)),
-          brillante(aura.color("color", "#8ed1fc"), aura.real("alfa", 0.25f, 0.0f, 1.0f)));
-    efecto(z, "Destellos", {0, 0, 0}, zib.parte("destellos"),
-           rt::ParticleEffectDef{.rate = 10.0f,
-                                 .lifetime = 0.8f,
-                                 .speed = 1.0f,
-                                 .spread = 180.0f,
-                                 .radius = 0.8f,
-                                 .startSize = 0.3f,
-                                 .playOnStart = true},
-           "estrella", true);
+    piezas::adornarZibucito(z, zib, kCapaZibucito,
+                            {.colorAura = "#8ed1fc",
+                             .alfaAura = 0.25f,
+                             .destellos = rt::ParticleEffectDef{.rate = 10.0f,
+                                                                .lifetime = 0.8f,
+                                                                .speed = 1.0f,
+                                                                .spread = 180.0f,
+                                                                .radius = 0.8f,
+                                                                .startSize = 0.3f,
+                                                                .playOnStart = true},
+                             .aditivo = true});
     portador.setActive(false);
     partes.generador->plantillaZibucito = &portador;
 }

@@ -27,16 +27,10 @@ using piezas::particulas;
 using piezas::superficie;
 
 void construirCielo(rt::Scene& escena, const Contenido& c) {
-    rt::SkyDef cielo;
-    cielo.topColor = colorRgb(c.color("arriba", "#070720"));
-    cielo.horizonColor = colorRgb(c.color("horizonte", "#2b1650"));
-    // Never seen behind the field; it is the fill light of the faces the camera sees (they face -y).
-    cielo.groundColor = colorRgb(c.color("relleno", "#8c86c8"));
-    cielo.clouds = c.real("nebulosa", 0.3f, 0.0f, 1.0f);
-    cielo.ambient = c.real("ambiente", 1.0f, 0.0f, 2.0f);
-    auto& sky = escena.createObject("Cielo").addComponent<rt::Sky>(cielo);
-    sky.material.color = glm::vec4(colorRgb(c.color("tinte", "#ffffff")), 1.0f);
-    sky.material.setFloat(rt::Sky::kRotation, c.real("giro", 0.0f, -360.0f, 360.0f));
+    // "relleno" is never seen behind the field; it is the fill light of the faces the camera sees
+    // (they face -y).
+    piezas::cielo(escena, c, {.arriba = "#070720", .horizonte = "#2b1650", .relleno = "#8c86c8", .nubes = 0.3f,
+                              .ambiente = 1.0f});
 }
 
 void construirLuz(rt::Scene& escena, const Contenido& c, vec3 arribaPantalla) {

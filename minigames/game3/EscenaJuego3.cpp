@@ -433,19 +433,17 @@ void construirMarcadorZibucito(rt::Scene& escena, const PartesMinijuego& partes,
     marcador.transform().position = zib.vector3("marcador", {0, -0.9f, 0});
     if (!partes.zibucito) return;
     rt::SceneObject& z = *partes.zibucito;
-    if (auto* col = z.getComponent<rt::SphereCollider>()) col->setLayer(kCapaZibucito);
-    const Contenido aura = zib.parte("aura");
-    malla(z, "Aura", {0, 0, 0}, rt::MeshDesc::sphere(aura.real("diametro", 2.6f, 0.1f, 20.0f)),
-          brillante(aura.color("color", "#fff2a8"), aura.real("alfa", 0.3f, 0.0f, 1.0f)));
-    efecto(z, "Destellos", {0, 0, 0}, zib.parte("destellos"),
-           rt::ParticleEffectDef{.rate = 12.0f,
-                                 .lifetime = 0.8f,
-                                 .speed = 1.2f,
-                                 .spread = 180.0f,
-                                 .radius = 0.9f,
-                                 .startSize = 0.4f,
-                                 .playOnStart = true},
-           "estrella", false);
+    piezas::adornarZibucito(z, zib, kCapaZibucito,
+                            {.colorAura = "#fff2a8",
+                             .alfaAura = 0.3f,
+                             .destellos = rt::ParticleEffectDef{.rate = 12.0f,
+                                                                .lifetime = 0.8f,
+                                                                .speed = 1.2f,
+                                                                .spread = 180.0f,
+                                                                .radius = 0.9f,
+                                                                .startSize = 0.4f,
+                                                                .playOnStart = true},
+                             .aditivo = false});
 }
 
 }  // namespace

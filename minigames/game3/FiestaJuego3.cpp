@@ -43,15 +43,9 @@ std::vector<std::string> colores(const Contenido& c, const std::string& clave,
 }
 
 void construirCielo(rt::Scene& escena, const Contenido& c) {
-    rt::SkyDef cielo;
-    cielo.topColor = colorRgb(c.color("arriba", "#5fb8ff"));
-    cielo.horizonColor = colorRgb(c.color("horizonte", "#ffe3f1"));
-    cielo.groundColor = colorRgb(c.color("relleno", "#fff4e6"));
-    cielo.clouds = c.real("nubes", 0.5f, 0.0f, 1.0f);
-    cielo.ambient = c.real("ambiente", 1.0f, 0.0f, 2.0f);
-    auto& sky = escena.createObject("Cielo").addComponent<rt::Sky>(cielo);
-    sky.material.color = glm::vec4(colorRgb(c.color("tinte", "#ffffff")), 1.0f);
-    sky.material.setFloat(rt::Sky::kRotation, c.real("giro", 0.0f, -360.0f, 360.0f));
+    piezas::cielo(escena, c,
+                  {.arriba = "#5fb8ff", .horizonte = "#ffe3f1", .relleno = "#fff4e6", .nubes = 0.5f, .ambiente = 1.0f},
+                  "nubes");
 }
 
 void construirLuz(rt::Scene& escena, const Contenido& c) {

@@ -492,19 +492,17 @@ void construirZibucito(rt::Scene& escena, const PartesMinijuego& partes, const C
     gen.setParent(&rover, false);
     gen.transform().position = zib.vector3("adelante", {0.0f, 0.0f, 12.0f});
     rt::SceneObject& z = *partes.zibucito;
-    if (auto* col = z.getComponent<rt::SphereCollider>()) col->setLayer(kCapaZibucito);
-    const Contenido aura = zib.parte("aura");
-    malla(z, "Aura", {0, 0, 0}, rt::MeshDesc::sphere(aura.real("diametro", 2.6f, 0.1f, 20.0f)),
-          brillante(aura.color("color", "#fff2a8"), aura.real("alfa", 0.3f, 0.0f, 1.0f)));
-    efecto(z, "Destellos", {0, 0, 0}, zib.parte("destellos"),
-           rt::ParticleEffectDef{.rate = 12.0f,
-                                 .lifetime = 0.8f,
-                                 .speed = 1.2f,
-                                 .spread = 180.0f,
-                                 .radius = 0.9f,
-                                 .startSize = 0.4f,
-                                 .playOnStart = true},
-           "estrella", false);
+    piezas::adornarZibucito(z, zib, kCapaZibucito,
+                            {.colorAura = "#fff2a8",
+                             .alfaAura = 0.3f,
+                             .destellos = rt::ParticleEffectDef{.rate = 12.0f,
+                                                                .lifetime = 0.8f,
+                                                                .speed = 1.2f,
+                                                                .spread = 180.0f,
+                                                                .radius = 0.9f,
+                                                                .startSize = 0.4f,
+                                                                .playOnStart = true},
+                             .aditivo = false});
 }
 
 }  // namespace

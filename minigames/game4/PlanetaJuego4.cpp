@@ -179,14 +179,8 @@ void construirLimites(rt::Scene& escena, const Contenido& c) {
 }
 
 void construirCielo(rt::Scene& escena, const Contenido& c) {
-    rt::SkyDef cielo;
-    cielo.topColor = colorRgb(c.color("arriba", "#0d0b36"));
-    cielo.horizonColor = colorRgb(c.color("horizonte", "#35206e"));
-    cielo.groundColor = colorRgb(c.color("relleno", "#1a1148"));
-    cielo.clouds = c.real("nebulosa", 0.0f, 0.0f, 1.0f);
-    cielo.ambient = c.real("ambiente", 2.0f, 0.0f, 2.0f);
-    auto& sky = escena.createObject("Cielo").addComponent<rt::Sky>(cielo);
-    sky.material.color = glm::vec4(colorRgb(c.color("tinte", "#ffffff")), 1.0f);
+    piezas::cielo(escena, c, {.arriba = "#0d0b36", .horizonte = "#35206e", .relleno = "#1a1148", .nubes = 0.0f,
+                              .ambiente = 2.0f});
 }
 
 // Stars all round: the rover sees the sky from every side of its planet.
