@@ -10,6 +10,7 @@
 #include "platform/audio/SdlAudioBackend.hpp"
 #include "platform/desktop/DesktopWindow.hpp"
 #include "platform/input/Input.hpp"
+#include "platform/render/gl/MiniaturasGl.hpp"
 #include "platform/runtime/Engine.hpp"
 #include "platform/runtime/ScreenCapture.hpp"
 #include "platform/services/Content.hpp"
@@ -97,6 +98,7 @@ void Escritorio::conectar(rt::Engine& engine, std::optional<bool> pantallaComple
         [v, &engine](const std::filesystem::path& ruta, std::string& error) {
             return v->screenshotWithoutInterface(engine, ruta, &error);
         });
+    if (v->renderer()) rt::gl::conectarMiniaturas(engine, *v->renderer());
     const rt::PixelImage img = icono(engine.contentFolder());
     if (img.empty())
         log_.info("Window: no icon found next to the content in " + engine.contentFolder().string());

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <thread>
 
 #include "app/EscenaPrincipal.hpp"
@@ -22,8 +23,12 @@
 #include "platform/services/Content.hpp"
 #include "platform/services/Files.hpp"
 #include "platform/services/XdgDirs.hpp"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/WebLoop.hpp"
+#endif
 #include "scenes/CuentaJugador.hpp"
 #include "scenes/EscenasInicio.hpp"
+#include "shared/EscenasMinijuegos.hpp"
 #include "shop/AjustesCalendario.hpp"
 
 namespace zibu::app {
@@ -60,6 +65,8 @@ void registrarEscenas(rt::Engine& engine) {
     registrarEscenaJuego2(engine);
     registrarEscenaJuego3(engine);
     registrarEscenaJuego4(engine);
+    engine.subsystem<EscenasMinijuegos>().constructores = {construirEscenaJuego1, construirEscenaJuego2,
+                                                           construirEscenaJuego3, construirEscenaJuego4};
 }
 
 Bucle::Bucle(const Opciones& o, rt::Engine& engine, Escritorio* escritorio, Reproductor* guion, Reloj reloj)
@@ -108,8 +115,23 @@ bool Bucle::paso(const std::atomic<bool>* parar) {
     return true;
 }
 
-int ejecutar(const Opciones& o, rt::Log& log, const std::atomic<bool>* parar) {
+namespace {
+
+// What a run holds, in the order it is made (and undone in reverse). On the heap: in a page the
+// browser's loop outlives ejecutar's stack, which the browser takes back (rt::web::runBrowserLoop).
+struct Sesion {
     std::optional<Reproductor> guion;
+    // The window comes before the engine and goes after it: sound and drawing outlive the scenes.
+    std::optional<Escritorio> escritorio;
+    std::optional<rt::Engine> engine;
+    std::optional<Bucle> bucle;
+};
+
+}  // namespace
+
+int ejecutar(const Opciones& o, rt::Log& log, const std::atomic<bool>* parar) {
+    auto sesion = std::make_unique<Sesion>();
+    auto& guion = sesion->guion;
     if (o.script) {
         auto lectura = leerGuionArchivo(*o.script);
         if (!lectura.error.empty()) {
@@ -135,8 +157,7 @@ int ejecutar(const Opciones& o, rt::Log& log, const std::atomic<bool>* parar) {
         return 1;
     }
 
-    // The window comes before the engine and goes after it: sound and drawing outlive the scenes.
-    std::optional<Escritorio> escritorio;
+    auto& escritorio = sesion->escritorio;
     if (!o.headless) {
         escritorio.emplace(log);
         std::string error;
@@ -157,7 +178,7 @@ int ejecutar(const Opciones& o, rt::Log& log, const std::atomic<bool>* parar) {
     cfg.seed = o.seed;
     cfg.screenWidth = o.width;
     cfg.screenHeight = o.height;
-    rt::Engine engine(cfg, log);
+    rt::Engine& engine = sesion->engine.emplace(cfg, log);
     engine.subsystem<rt::Input>().setTouchEmulation(o.touchEmulation);
     engine.subsystem<AjustesCalendario>().usarLineaDeComandos(o.timeService, o.headless);
     engine.subsystem<CuentaJugador>().usarLineaDeComandos(o.accountIssuer, o.accountClientId);
@@ -173,23 +194,34 @@ int ejecutar(const Opciones& o, rt::Log& log, const std::atomic<bool>* parar) {
     if (!engine.loadInitialScene(primera)) return 1;
     if (o.screenshot && !escritorio) log.warning("--screenshot needs a window; no picture is written");
 
-    Bucle bucle(o, engine, escritorio ? &*escritorio : nullptr, guion ? &*guion : nullptr);
+    Bucle& bucle =
+        sesion->bucle.emplace(o, engine, escritorio ? &*escritorio : nullptr, guion ? &*guion : nullptr);
+    const auto terminar = [&]() -> int {
+        if (o.screenshot && escritorio) {
+            std::string error;
+            if (!escritorio->captura(*o.screenshot, error))
+                log.error("The screenshot " + o.screenshot->string() + " could not be written: " + error);
+        }
+        if (o.dump) {
+            // Flush first so that the dump's settings are what is on disk.
+            engine.settings().flush();
+            if (auto err = rt::writeFileAtomic(*o.dump, volcado(engine).dump(2) + "\n")) {
+                std::fprintf(stderr, "zibu: cannot write the dump: %s\n", err->c_str());
+                return 1;
+            }
+        }
+        return 0;
+    };
+#ifdef __EMSCRIPTEN__
+    // A page gives the thread back to the browser after every frame, or it is never drawn.
+    if (escritorio) {
+        (void)sesion.release();  // the page's for good
+        rt::web::runBrowserLoop([&bucle, parar] { return bucle.paso(parar); }, terminar);
+    }
+#endif
     while (bucle.paso(parar)) {
     }
-    if (o.screenshot && escritorio) {
-        std::string error;
-        if (!escritorio->captura(*o.screenshot, error))
-            log.error("The screenshot " + o.screenshot->string() + " could not be written: " + error);
-    }
-    if (o.dump) {
-        // Flush first so that the dump's settings are what is on disk.
-        engine.settings().flush();
-        if (auto err = rt::writeFileAtomic(*o.dump, volcado(engine).dump(2) + "\n")) {
-            std::fprintf(stderr, "zibu: cannot write the dump: %s\n", err->c_str());
-            return 1;
-        }
-    }
-    return 0;
+    return terminar();
 }
 
 }  // namespace zibu::app

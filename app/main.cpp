@@ -1,6 +1,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "app/ArchivoLog.hpp"
@@ -34,10 +35,16 @@ int main(int argc, char** argv) {
     // Headless runs are for machines: keep the log in the dump and the file, not on the terminal.
     const char* echo = std::getenv("ZIBU_LOG_ECHO");
     const bool eco = echo ? std::string(echo) != "0" : !lectura.opciones.headless;
-    zibu::rt::Log log(false);
-    zibu::app::ArchivoLog archivo(zibu::rt::stateFolder(), eco);
-    log.setSink([&archivo](zibu::rt::LogLevel nivel, std::string_view linea) { archivo.escribir(nivel, linea); });
-    lectura.opciones.archivoLog = archivo.ruta();
-    if (!archivo.abierto()) log.warning("Log file: " + archivo.error() + "; the log goes on without it");
-    return zibu::app::ejecutar(lectura.opciones, log, &gParar);
+    // On the heap: in a page the game's loop outlives main's stack (see ejecutar).
+    auto opciones = std::make_unique<zibu::app::Opciones>(std::move(lectura.opciones));
+    auto log = std::make_unique<zibu::rt::Log>(false);
+    auto archivo = std::make_unique<zibu::app::ArchivoLog>(zibu::rt::stateFolder(), eco);
+    log->setSink(
+        [a = archivo.get()](zibu::rt::LogLevel nivel, std::string_view linea) { a->escribir(nivel, linea); });
+    opciones->archivoLog = archivo->ruta();
+    if (!archivo->abierto()) log->warning("Log file: " + archivo->error() + "; the log goes on without it");
+    const int codigo = zibu::app::ejecutar(*opciones, *log, &gParar);
+    // The log's sink writes to the file: the log goes first.
+    log.reset();
+    return codigo;
 }

@@ -6,6 +6,7 @@
 #include "core/ControladorTiendaItems.hpp"
 #include "core/Etiquetas.hpp"
 #include "home/InterfazPrincipal.hpp"
+#include "home/VistasPanelJuegos.hpp"
 #include "platform/runtime/Engine.hpp"
 #include "platform/services/Content.hpp"
 #include "scenes/EscenasInicio.hpp"
@@ -27,6 +28,7 @@ void construirPartePrincipal(rt::Scene& escena) {
 
     construirSonidoPrincipal(escena, rt::loadContent(carpeta, "sonidos_principal.json"));
     construirInterfazPrincipal(escena, rt::loadContent(carpeta, "textos_principal.json"));
+    escena.createObject("VistasPanelJuegos").addComponent<VistasPanelJuegos>();
 }
 
 }  // namespace zibu

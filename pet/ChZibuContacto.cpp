@@ -87,6 +87,7 @@ void ChZibuContacto::onPointerUp(const rt::PointerEvent&) {
         if (r < 0.9f) {
             if (controladorSonidoPrincipal) controladorSonidoPrincipal->PlaySFXGolpeSuave();
             cerrarGolpes(kEnfriamientoGolpeSuave);
+            if (particulaToque) particulaToque->play();
             if (golpear) {
                 golpear->setTrigger(
                     activadorGolpe[static_cast<std::size_t>(engine().random().rangeInt(0, 3))]);

@@ -10,6 +10,7 @@ namespace rt {
 class Animator;
 class Camera;
 struct Collider;
+class ParticleEffect;
 class SceneObject;
 }  // namespace rt
 class ChZibuExpresiones;
@@ -43,6 +44,8 @@ class ChZibuContacto : public rt::ComponentOf<ChZibuContacto> {
     ControladorChZibu* controladorChZibu = nullptr;
     ChZibuExpresiones* chZibuExpresiones = nullptr;
     ControladorUIMenuPrincipal* controladorUIMenuPrincipal = nullptr;
+    // Scene glue: a little burst of stars off the face on a light strike, so a poke is seen.
+    rt::ParticleEffect* particulaToque = nullptr;
     ControladorSonidoPrincipal* controladorSonidoPrincipal = nullptr;
 
     bool ZibuContacto() const { return zibuContacto; }

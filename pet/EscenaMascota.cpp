@@ -16,6 +16,7 @@
 #include "platform/anim/ParticleEffect.hpp"
 #include "platform/physics/SphereCollider.hpp"
 #include "platform/render/Camera.hpp"
+#include "platform/render/ParticleRenderer.hpp"
 #include "platform/runtime/Engine.hpp"
 #include "platform/services/Content.hpp"
 #include "shared/ConstructorUI.hpp"
@@ -142,9 +143,24 @@ void construirMascota(rt::Scene& escena) {
     golpe.startSize = 0.1f;
     golpe.startColor = {1.0f, 1.0f, 1.0f, 1.0f};
     expresiones.particulaGolpe = &efecto(zibu, "particulaGolpe", {0, 1.0f, 0.9f}, golpe);
+    rt::ParticleEffectDef toque = golpe;
+    toque.burst = 9;
+    toque.lifetime = 0.55f;
+    toque.speed = 1.9f;
+    toque.spread = 70.0f;
+    toque.direction = {0, 0.6f, 1};
+    toque.gravity = {0, -2.0f, 0};
+    toque.startSize = 0.24f;
+    toque.endSize = 0.08f;
+    toque.startColor = {1.0f, 0.88f, 0.3f, 1.0f};
+    toque.endColor = {1.0f, 0.6f, 0.2f, 0.0f};
+    auto& particulaToque = efecto(zibu, "particulaToque", {0, 1.35f, 0.75f}, toque);
+    particulaToque.gameObject().addComponent<rt::ParticleRenderer>(
+        rt::ParticleRendererDef{"estrella", false});
 
     auto& contacto = zibu.addComponent<ChZibuContacto>();
     contacto.golpear = &animator;
+    contacto.particulaToque = &particulaToque;
     contacto.uiMenuPrincipal = &uiMenuPrincipal;
     zibu.addComponent<MiradaZibu>();
     auto& mirar = zibu.addComponent<ChZibuMirarGirar>();

@@ -70,15 +70,18 @@ void ControladorEventos::start() {
 }
 
 rt::Routine ControladorEventos::IniciarFecha() {
-    // The first step does all the work, on the main thread: this frame lasts until the service
-    // answers or the request's own time-outs end it.
+    // On the desktop the first step does all the work, on the main thread: this frame lasts until
+    // the service answers or the request's own time-outs end it. A web page's answer comes in a
+    // later frame.
     bool leerLocal = true;
     rt::HttpRequest pedido;
     pedido.url = url;
     pedido.connectTimeoutMs = kEsperaConexionMs;
     pedido.totalTimeoutMs = kEsperaTotalMs;
     pedido.maxBytes = kRespuestaMaxima;
-    const rt::HttpResponse respuesta = rt::httpGet(pedido);
+    const rt::HttpPending enCurso(pedido);
+    while (!enCurso.done()) co_await rt::NextFrame{};
+    const rt::HttpResponse& respuesta = enCurso.response();
     if (!respuesta.ok) {
         engine().log().warning(url.empty()
                                    ? std::string("Servicio de hora: ninguno configurado")

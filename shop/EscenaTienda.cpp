@@ -5,15 +5,19 @@
 #include <nlohmann/json.hpp>
 
 #include "home/ControladorUIMenuPrincipal.hpp"
+#include "platform/anim/ParticleEffect.hpp"
+#include "platform/audio/Audio.hpp"
 #include "platform/physics/SphereCollider.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/MeshRenderer.hpp"
+#include "platform/render/ParticleRenderer.hpp"
 #include "platform/runtime/Engine.hpp"
 #include "platform/services/Content.hpp"
 #include "platform/ui/UISystem.hpp"
 #include "shared/ModeloZibu.hpp"
 #include "shop/AjustesCalendario.hpp"
 #include "shop/CatalogoTienda.hpp"
+#include "shop/CelebracionCompra.hpp"
 #include "shop/ChZibuItems.hpp"
 #include "shop/ControladorEventos.hpp"
 #include "shop/ControladorUITienda.hpp"
@@ -24,8 +28,8 @@
 #include "shop/InterfazTienda.hpp"
 #include "shop/MenuAlimentosTienda.hpp"
 #include "shop/MostrarConPanel.hpp"
-#include "shop/TiendaItemsSeleccion.hpp"
 #include "shop/SeguirVentana.hpp"
+#include "shop/TiendaItemsSeleccion.hpp"
 #include "shop/ZibuPreview.hpp"
 
 namespace zibu {
@@ -135,6 +139,54 @@ void pedestal(rt::SceneObject& padre) {
     o.addComponent<rt::MeshRenderer>(def);
 }
 
+// The purchase's stars, confetti and fanfare, over the previews.
+void celebracion(rt::SceneObject& raiz, TiendaItemsSeleccion& t,
+                 std::initializer_list<CelebracionCompra::Lugar> lugares) {
+    auto& o = raiz.addChild("CelebracionCompra");
+    auto& c = o.addComponent<CelebracionCompra>();
+    rt::ParticleEffectDef def;
+    def.rate = 0.0f;
+    def.duration = 0.05f;
+    def.lifetime = 1.1f;
+    def.speed = 1.7f;
+    def.spread = 80.0f;
+    def.radius = 0.35f;
+    def.gravity = {0.0f, -3.2f, 0.0f};
+    def.burst = 22;
+    def.startSize = 0.22f;
+    def.endSize = 0.06f;
+    def.startColor = {1.0f, 0.86f, 0.3f, 1.0f};
+    def.endColor = {1.0f, 0.7f, 0.2f, 0.0f};
+    auto& estrellas = o.addChild("Estrellas");
+    c.estrellas = &estrellas.addComponent<rt::ParticleEffect>(def);
+    estrellas.addComponent<rt::ParticleRenderer>(rt::ParticleRendererDef{"estrella", false});
+    def.burst = 26;
+    def.speed = 2.1f;
+    def.startSize = 0.12f;
+    def.endSize = 0.08f;
+    def.lifetime = 1.3f;
+    def.startColor = {1.0f, 0.45f, 0.7f, 1.0f};
+    def.endColor = {0.45f, 0.8f, 1.0f, 0.0f};
+    auto& confeti = o.addChild("Confeti");
+    c.confeti = &confeti.addComponent<rt::ParticleEffect>(def);
+    confeti.addComponent<rt::ParticleRenderer>(rt::ParticleRendererDef{"corazon", false});
+    c.audio = &o.addComponent<rt::AudioSource>();
+    c.audio->group = "ui";
+    const auto sonidos = rt::loadContent(raiz.scene().engine().contentFolder(), "sonidos_principal.json");
+    const auto& s = sonidos.value("clipUiCelebracionCompra", json::object());
+    if (s.is_object() && s.value("seconds", 0.0) > 0.0) {
+        auto clip = std::make_shared<rt::AudioClip>();
+        clip->name = "clipUiCelebracionCompra";
+        clip->seconds = s.value("seconds", 0.0);
+        clip->recipe = s.value("recipe", "");
+        c.clip = clip;
+    }
+    int i = 0;
+    for (const auto& l : lugares)
+        if (i < 2) c.lugares[i++] = l;
+    t.celebracionCompra = &c;
+}
+
 void vistaPrevia(rt::Scene& escena, ControladorUIMenuPrincipal& menu, const InterfazTienda& ui,
                  const CatalogoTienda& cat, const json& modelos) {
     if (!menu.previewSkins || !menu.previewAlimentos)
@@ -188,12 +240,26 @@ void vistaPrevia(rt::Scene& escena, ControladorUIMenuPrincipal& menu, const Inte
         t.zibuInfoAlimentos[n]->ModeloAlimentos = &o;
     }
     p.previewAlimentos = &comida;
+    celebracion(*preview.parent(), t, {{&preview, 1.0f}, {&comida, 0.7f}});
     // Placed again when the window turns and the panel reflows.
     if (auto* raiz = preview.parent()) {
         auto& seguir = raiz->addComponent<SeguirVentana>();
         seguir.ventana = ui.ventanaPreview;
         seguir.camara = cam;
         seguir.modelos = {{&preview, 2.3f, 1.0f}, {&comida, 1.6f, 0.75f}};
+        // The window's own card and its frame, behind the stands.
+        auto tarjeta = [&](const char* nombre, const char* color) {
+            auto& o = raiz->addChild(nombre);
+            rt::MeshRendererDef def;
+            def.mesh = rt::MeshDesc::roundedBox({1, 1, 0.25f}, 0.1f);
+            def.material = materialDe(color);
+            def.material.setFloat(rt::Material::kUnlit, 1.0f);
+            def.castShadows = false;
+            o.addComponent<rt::MeshRenderer>(def);
+            return &o;
+        };
+        seguir.fondos = {{tarjeta("FondoPreview", "#efe8ff"), 7.0f, 0.0f, 22.0f},
+                         {tarjeta("MarcoPreview", "#8c6194"), 7.3f, 7.0f, 28.0f}};
     }
 }
 
@@ -223,6 +289,7 @@ void construirTienda(rt::Scene& escena) {
     auto& seguir = escena.createObject("PreviewConTienda").addComponent<MostrarConPanel>();
     seguir.panel = menu->interfazMenuTienda;
     seguir.objetos = {&previews};
+    if (auto* modelo = encontrar(escena, "Zibu").child("Modelo")) seguir.ocultos = {modelo};
     previews.setActive(false);
 
     // The shop's close button also puts the shop back on its skins section for the next opening.

@@ -1,9 +1,15 @@
 #include "shop/InterfazTienda.hpp"
 
+#include <functional>
+#include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 
 #include "home/ControladorUIMenuPrincipal.hpp"
+#include "platform/render/Light.hpp"
+#include "platform/render/Miniaturas.hpp"
+#include "platform/render/Sky.hpp"
 #include "platform/runtime/Engine.hpp"
+#include "platform/runtime/Scene.hpp"
 #include "platform/services/Content.hpp"
 #include "shared/ConstructorUI.hpp"
 #include "shared/ModeloZibu.hpp"
@@ -12,6 +18,7 @@
 #include "shop/AvisoCompra.hpp"
 #include "shop/CatalogoTienda.hpp"
 #include "shop/ControladorUITienda.hpp"
+#include "shop/IconoMiniatura.hpp"
 #include "shop/InfoZibuAcc1.hpp"
 #include "shop/InfoZibuAcc2.hpp"
 #include "shop/InfoZibuAcc3.hpp"
@@ -57,6 +64,33 @@ void traducir(rt::Text& t, std::vector<std::string> idiomas) {
     tr.texto = &t;
 }
 
+// The home scene's light and sky, for the items' pictures to be lit as the pet is.
+struct Luz {
+    rt::LightDef luz;
+    glm::quat giro{1, 0, 0, 0};
+    rt::SkyDef cielo;
+    vec4 tinte{1.0f};
+};
+Luz luzDe(const rt::Scene& escena) {
+    Luz l;
+    if (const rt::Light* s = rt::Light::main(escena)) {
+        l.luz = s->def();
+        l.giro = s->gameObject().worldRotation();
+    }
+    if (const rt::Sky* c = rt::Sky::main(escena)) {
+        l.cielo = c->def();
+        l.tinte = c->material.color;
+    }
+    return l;
+}
+void iluminar(rt::Scene& estudio, const Luz& l) {
+    auto& sol = estudio.createObject("Sol");
+    sol.transform().rotation = l.giro;
+    sol.addComponent<rt::Light>(l.luz);
+    auto& cielo = estudio.createObject("Cielo");
+    cielo.addComponent<rt::Sky>(l.cielo).material.color = l.tinte;
+}
+
 // The first part's colour of a look, for the button's swatch.
 vec4 colorDeLook(const json& piezas, vec4 porDefecto) {
     if (!piezas.is_array() || piezas.empty() || !piezas[0].is_object()) return porDefecto;
@@ -86,6 +120,10 @@ class Constructor {
     void rejilla(rt::SceneObject& sec, Categoria c, const char* clase, std::vector<T*>& lista,
                  rt::SceneObject*& seleccion, rt::SceneObject** equipado);
     InfoZibuItem& botonItem(rt::SceneObject& sec, Categoria c, const char* clase, std::size_t n, vec2 pos);
+    // The item's picture over its swatch, asked of the miniatures; the swatch stays until it comes.
+    void miniatura(rt::SceneObject& boton, const std::string& id,
+                   std::function<void(rt::SceneObject&)> modelo, std::vector<rt::SceneObject*> swatch,
+                   glm::vec3 desde);
 
     rt::Scene& escena_;
     ControladorUIMenuPrincipal& menu_;
@@ -96,7 +134,32 @@ class Constructor {
     TiendaItemsSeleccion* t_ = nullptr;
     ControladorUITienda* p_ = nullptr;
     UITiendaTextoDatos* x_ = nullptr;
+    Luz luz_;
 };
+
+void Constructor::miniatura(rt::SceneObject& boton, const std::string& id,
+                            std::function<void(rt::SceneObject&)> modelo,
+                            std::vector<rt::SceneObject*> swatch, glm::vec3 desde) {
+    // A framed game icon: a soft disc the model stands out of a little.
+    auto& marco = ui_.imagen(boton, "Marco", centro(0, 38, 96, 96), {1.0f, 1.0f, 1.0f, 0.0f}, "circulo");
+    marco.raycastTarget = false;
+    auto& img = ui_.imagen(boton, "Miniatura", centro(0, 38, 108, 108), {1.0f, 1.0f, 1.0f, 0.0f}, "circulo");
+    img.raycastTarget = false;
+    auto& icono = img.gameObject().addComponent<IconoMiniatura>();
+    icono.id = id;
+    icono.imagen = &img;
+    icono.marco = &marco;
+    icono.ocultar = std::move(swatch);
+    rt::PedidoMiniatura p;
+    p.id = id;
+    p.ancho = p.alto = 128;
+    p.encuadre.desde = desde;
+    p.construir = [luz = luz_, modelo = std::move(modelo)](rt::Scene& estudio) {
+        iluminar(estudio, luz);
+        modelo(estudio.createObject("Modelo"));
+    };
+    escena_.engine().subsystem<rt::Miniaturas>().pedir(std::move(p));
+}
 
 rt::SceneObject& Constructor::seccion(const char* nombre) {
     if (!menu_.interfazMenuTienda) throw rt::ContentError("home scene: no shop panel 'interfazMenuTienda'");
@@ -107,6 +170,7 @@ rt::SceneObject& Constructor::seccion(const char* nombre) {
 
 InterfazTienda Constructor::construir() {
     auto& panel = *menu_.interfazMenuTienda;
+    luz_ = luzDe(escena_);
     // The panel itself is clear, so the 3D preview shows through its left part; the cards and the
     // sections carry their own backgrounds. It still takes presses, as the panel always did.
     if (auto* fondo = panel.getComponent<rt::Image>()) {
@@ -176,12 +240,17 @@ InfoZibuItem& Constructor::botonItem(rt::SceneObject& sec, Categoria c, const ch
             s.zibuSkinCuerpo = materialDe(it.cuerpo, it.patronCuerpo);
             s.zibuSkinRostro = materialDe(it.rostro, it.patronRostro);
             s.evento = it.evento;
-            ui_.imagen(o, "MuestraCuerpo", centro(0, 36, 84, 84), InfoZibuItem::colorDeHex(it.cuerpo),
-                       "circulo")
-                .raycastTarget = false;
-            ui_.imagen(o, "MuestraRostro", centro(0, 29, 46, 38), InfoZibuItem::colorDeHex(it.rostro),
-                       "circulo")
-                .raycastTarget = false;
+            auto& cuerpo = ui_.imagen(o, "MuestraCuerpo", centro(0, 36, 84, 84),
+                                      InfoZibuItem::colorDeHex(it.cuerpo), "circulo");
+            cuerpo.raycastTarget = false;
+            auto& rostro = ui_.imagen(o, "MuestraRostro", centro(0, 29, 46, 38),
+                                      InfoZibuItem::colorDeHex(it.rostro), "circulo");
+            rostro.raycastTarget = false;
+            miniatura(o, "tienda/skin/" + std::to_string(n),
+                      [piel = PielZibu{s.zibuSkinCuerpo, s.zibuSkinRostro}](rt::SceneObject& m) {
+                          construirModeloZibu(m, piel);
+                      },
+                      {&cuerpo.gameObject(), &rostro.gameObject()}, {0.3f, 0.12f, 1.0f});
             info = &s;
             break;
         }
@@ -203,9 +272,17 @@ InfoZibuItem& Constructor::botonItem(rt::SceneObject& sec, Categoria c, const ch
                 a = &a3;
             }
             a->evento = it.evento;
-            ui_.imagen(o, "Icono", centro(0, 36, 80, 80), colorDeLook(it.modelo, {0.85f, 0.85f, 0.88f, 1.0f}),
-                       "circulo")
-                .raycastTarget = false;
+            auto& icono = ui_.imagen(o, "Icono", centro(0, 36, 80, 80),
+                                     colorDeLook(it.modelo, {0.85f, 0.85f, 0.88f, 1.0f}), "circulo");
+            icono.raycastTarget = false;
+            if (it.modelo.is_array() && !it.modelo.empty()) {
+                const std::string id = std::string("tienda/") + clase + "/" + std::to_string(n);
+                miniatura(o, id,
+                          [modelo = it.modelo, id](rt::SceneObject& m) {
+                              construirPiezas(m, modelo, "catalogo.json: " + id);
+                          },
+                          {&icono.gameObject()}, {0.45f, 0.4f, 1.0f});
+            }
             info = a;
             break;
         }
@@ -214,10 +291,19 @@ InfoZibuItem& Constructor::botonItem(rt::SceneObject& sec, Categoria c, const ch
             f.alimentacion = it.alimentacion;
             f.salud = it.salud;
             const auto& looks = modelos_.value("alimentos", json::array());
-            ui_.imagen(o, "Icono", centro(0, 36, 80, 80),
-                       colorDeLook(n < looks.size() ? looks[n] : json(), {0.85f, 0.85f, 0.88f, 1.0f}),
-                       f.esMedicina() ? "corazon" : "circulo")
-                .raycastTarget = false;
+            auto& icono =
+                ui_.imagen(o, "Icono", centro(0, 36, 80, 80),
+                           colorDeLook(n < looks.size() ? looks[n] : json(), {0.85f, 0.85f, 0.88f, 1.0f}),
+                           f.esMedicina() ? "corazon" : "circulo");
+            icono.raycastTarget = false;
+            if (n < looks.size() && looks[n].is_array() && !looks[n].empty()) {
+                const std::string id = "tienda/alimento/" + std::to_string(n);
+                miniatura(o, id,
+                          [modelo = looks[n], id](rt::SceneObject& m) {
+                              construirPiezas(m, modelo, "modelos_principal.json: " + id);
+                          },
+                          {&icono.gameObject()}, {0.3f, 0.55f, 1.0f});
+            }
             info = &f;
             break;
         }

@@ -8,6 +8,8 @@ void MostrarConPanel::update() {
     const bool visto = panel && panel->activeInHierarchy();
     for (auto* o : objetos)
         if (o && o->activeSelf() != visto) o->setActive(visto);
+    for (auto* o : ocultos)
+        if (o && o->activeSelf() == visto) o->setActive(!visto);
 }
 
 }  // namespace zibu

@@ -17,6 +17,9 @@ class MostrarConPanel : public rt::ComponentOf<MostrarConPanel> {
 
     rt::SceneObject* panel = nullptr;
     std::vector<rt::SceneObject*> objetos;
+    // Hidden exactly while the panel is shown: the home pet's model, which would peek between the
+    // shop's cards behind its own preview.
+    std::vector<rt::SceneObject*> ocultos;
 
     void update() override;
 };

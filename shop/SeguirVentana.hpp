@@ -22,6 +22,15 @@ class SeguirVentana : public rt::ComponentOf<SeguirVentana> {
         float relleno = 1.0f;       // share of the window's height it fills
     };
     std::vector<Modelo> modelos;
+    // Opaque cards behind the models, filling the window (and a margin in pixels round it), so the
+    // window reads as a framed picture rather than a hole in the panel.
+    struct Fondo {
+        rt::SceneObject* objeto = nullptr;  // with a MeshRenderer whose rounded box is sized here
+        float profundidad = 6.0f;           // along the view, beyond the models
+        float margen = 0.0f;
+        float esquina = 24.0f;  // corner radius, pixels
+    };
+    std::vector<Fondo> fondos;
     const rt::SceneObject* ventana = nullptr;
     const rt::Camera* camara = nullptr;
 

@@ -1,5 +1,7 @@
 #include "shop/TiendaItemsSeleccion.hpp"
 
+#include "shop/CelebracionCompra.hpp"
+
 #include "core/ControladorChZibu.hpp"
 #include "core/ControladorTiendaItems.hpp"
 #include "home/ControladorUIMenuPrincipal.hpp"
@@ -312,6 +314,7 @@ void TiendaItemsSeleccion::ComprarItem() {
                 controladorUIAlimentos->AnadirAlimentoComprado();
             }
             verificarBotones(c);
+            if (celebracionCompra) celebracionCompra->Celebrar();
         }
     }
     if (controladorTiendaItems) controladorTiendaItems->GuardarDatosItems();

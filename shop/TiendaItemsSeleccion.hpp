@@ -12,6 +12,7 @@ namespace zibu {
 namespace rt {
 class SceneObject;
 }
+class CelebracionCompra;
 class ChZibuItems;
 class ControladorChZibu;
 class ControladorSonidoPrincipal;
@@ -43,6 +44,7 @@ class TiendaItemsSeleccion : public rt::ComponentOf<TiendaItemsSeleccion> {
     ControladorTiendaItems* controladorTiendaItems = nullptr;
     ControladorUIMenuPrincipal* controladorUIMenuPrincipal = nullptr;
     ControladorSonidoPrincipal* controladorSonidoPrincipal = nullptr;
+    CelebracionCompra* celebracionCompra = nullptr;  // scene glue: a purchase's burst and fanfare
 
     // The catalogue lists: entry n is the button of item n.
     std::vector<InfoZibuSkins*> zibuInfoSkin;

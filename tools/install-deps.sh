@@ -23,6 +23,9 @@ packages=(
   libfontconfig-dev fontconfig desktop-file-utils appstream binutils dpkg-dev
   # the sanitizer build and the fuzzers (clang, its sanitizer runtimes, symbolized reports)
   clang libclang-rt-14-dev llvm
+  # the web build (tools/web-*.sh: emscripten, and Debian's source packages unpacked by dpkg-source)
+  # and its tests in a headless browser
+  emscripten chromium
 )
 
 missing=()
@@ -46,4 +49,9 @@ provider="$(cd "$(dirname "$0")/.." && pwd)/tests/auth/provider"
 if [ ! -f "$provider/node_modules/oidc-provider/package.json" ]; then
   echo "Installing the test OpenID provider's npm packages (pinned by its package-lock.json)"
   npm ci --prefix "$provider" --no-audit --no-fund --loglevel=error
+fi
+browser="$(cd "$(dirname "$0")/.." && pwd)/tests/web/browser"
+if [ ! -f "$browser/node_modules/puppeteer-core/package.json" ]; then
+  echo "Installing the web tests' browser driver from npm (puppeteer-core, pinned by its package-lock.json; no browser download)"
+  PUPPETEER_SKIP_DOWNLOAD=1 npm ci --prefix "$browser" --no-audit --no-fund --loglevel=error
 fi

@@ -211,14 +211,18 @@ rt::SceneObject& plantillaObstaculo(rt::Scene& escena, const Contenido& c) {
     // Its place is the middle of the gap, a score trigger that the player flies through.
     auto& o = escena.createObject("Obstaculo");
     o.setTag(etiquetas::kPuntaje);
-    o.addComponent<rt::BoxCollider>(rt::BoxColliderDef{.size = {0.3f, hueco, 2.0f}}).setTrigger(true);
+    // Obstacles and buildings slide left a little every step: their colliders reach ahead.
+    auto& puntaje = o.addComponent<rt::BoxCollider>(rt::BoxColliderDef{.size = {0.3f, hueco, 2.0f}});
+    puntaje.setTrigger(true);
+    puntaje.setReachAhead(true);
     o.addComponent<ControladorObstaculo1>();
     for (int lado : {1, -1}) {
         const float centro = static_cast<float>(lado) * (hueco + largo) * 0.5f;
         auto& col = malla(o, lado > 0 ? "Arriba" : "Abajo", {0, centro, 0},
                           rt::MeshDesc::roundedBox({ancho, largo, ancho}, 0.2f), columna);
         col.setTag(etiquetas::kObstaculoPlayer);
-        col.addComponent<rt::BoxCollider>(rt::BoxColliderDef{.size = {ancho, largo, ancho}});
+        col.addComponent<rt::BoxCollider>(rt::BoxColliderDef{.size = {ancho, largo, ancho}})
+            .setReachAhead(true);
         malla(col, "Tapa", {0, -static_cast<float>(lado) * (largo * 0.5f - 0.25f), 0},
               rt::MeshDesc::roundedBox({ancho + 0.45f, 0.5f, ancho + 0.45f}, 0.18f), tapa);
     }
@@ -244,7 +248,9 @@ std::vector<rt::SceneObject*> plantillasEdificios(rt::Scene& escena, const Conte
         def.mesh = rt::MeshDesc::roundedBox({ancho, 2.0f * alto, fondo}, 0.15f);
         def.material = materialDe("#ECF182", "", 0.25f);
         e.addComponent<rt::MeshRenderer>(def);
-        e.addComponent<rt::BoxCollider>(rt::BoxColliderDef{.size = {0.5f, 1.0f, 1.0f}}).setTrigger(true);
+        auto& zona = e.addComponent<rt::BoxCollider>(rt::BoxColliderDef{.size = {0.5f, 1.0f, 1.0f}});
+        zona.setTrigger(true);
+        zona.setReachAhead(true);
         e.addComponent<ControladorEdificios>();
         malla(e, "Azotea", {0, alto + 0.1f, 0},
               rt::MeshDesc::roundedBox({ancho + 0.3f, 0.3f, fondo + 0.3f}, 0.1f), techo);
@@ -322,9 +328,12 @@ void construirEscenaJuego1(rt::Scene& escena) {
     auto& calle = escena.createObject("Calle");
     malla(calle, "Acera", {0, suelo - 0.05f, -9.0f}, rt::MeshDesc::box({120, 0.1f, 12}),
           materialDe("#e8dff5", "", 0.05f));
-    // Earth below the street, which tall screens show.
-    malla(calle, "Tierra", {0, suelo - 15.5f, -4.0f}, rt::MeshDesc::box({120, 29.0f, 22}),
-          materialDe(piso.color("colorTierra", "#8fd18a"), "", 0.02f));
+    // Earth below the street, which tall screens show. It rises to just under the street's top and
+    // stands a little in front of it: the street's pattern shows on the top only, where a side of
+    // its slab would squeeze the whole street into the slab's height.
+    const float frente = piso.real("frenteTierra", 0.4f, 0.0f, 10.0f);
+    malla(calle, "Tierra", {0, suelo - 0.02f - 14.5f, 5.0f + frente - 11.0f},
+          rt::MeshDesc::box({120, 29.0f, 22}), materialDe(piso.color("colorTierra", "#8fd18a"), "", 0.02f));
 
     // The ceiling is the top of the play area, which a tall screen shows with sky above it.
     auto& techo = limite(escena, "Techo", etiquetas::kLimitePlayer, {80, 1, 10}, false);

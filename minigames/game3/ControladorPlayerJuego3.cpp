@@ -46,7 +46,8 @@ void ControladorPlayerJuego3::mover(float dt) {
         grados = vel * dt * -kGiro;
     if (grados != 0.0f) {
         auto& rot = flotador.transform().rotation;
-        rot = rot * glm::angleAxis(glm::radians(grados), glm::vec3(0.0f, 1.0f, 0.0f));
+        // Renormalised: a drifting quaternion reads back as a changing scale, which rebuilt the collider each step.
+        rot = glm::normalize(rot * glm::angleAxis(glm::radians(grados), glm::vec3(0.0f, 1.0f, 0.0f)));
     }
     p.x = std::clamp(p.x, -kLimiteX, kLimiteX);
     flotador.setWorldPosition(p);

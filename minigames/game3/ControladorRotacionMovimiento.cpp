@@ -26,7 +26,8 @@ void ControladorRotacionMovimiento::update() {
         grados = kRodar * vel * dt;
     if (grados != 0.0f) {
         auto& rot = gameObject().transform().rotation;
-        rot = rot * glm::angleAxis(glm::radians(grados), glm::vec3(0.0f, 0.0f, 1.0f));
+        // Renormalised: a drifting quaternion reads back as a changing scale, which rebuilt the collider each step.
+        rot = glm::normalize(rot * glm::angleAxis(glm::radians(grados), glm::vec3(0.0f, 0.0f, 1.0f)));
     }
     ultimaPosicion = gameObject().worldPosition();
 }

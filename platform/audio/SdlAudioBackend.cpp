@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
+#include <system_error>
 
 namespace zibu::rt {
 
@@ -113,17 +114,26 @@ void SdlAudioBackend::synthesiseAhead(std::vector<AudioClip> clips) {
     }
     if (trabajos->empty()) return;
     // A synthesiser of its own: nothing is shared with the main thread but the promises.
-    aheadWorker_ = std::thread([this, trabajos] {
-        const Synth synth;
-        for (Trabajo& t : *trabajos) {
-            if (stopAhead_) return;
-            try {
-                t.hecho.set_value(synth.make(t.clip).samples);
-            } catch (...) {
-                t.hecho.set_exception(std::current_exception());
+    try {
+        aheadWorker_ = std::thread([this, trabajos] {
+            const Synth synth;
+            for (Trabajo& t : *trabajos) {
+                if (stopAhead_) return;
+                try {
+                    t.hecho.set_value(synth.make(t.clip).samples);
+                } catch (...) {
+                    t.hecho.set_exception(std::current_exception());
+                }
             }
-        }
-    });
+        });
+    } catch (const std::system_error& e) {
+        // No thread to be had (a web page without workers, a process at its limit): no clip may
+        // wait for a promise no one keeps, so each is made when it first plays.
+        std::lock_guard lock(aheadMutex_);
+        for (const Trabajo& t : *trabajos) ahead_.erase(keyOf(t.clip));
+        log_.info(std::string("Audio: the tunes are made as they first play (no worker thread: ") + e.what() +
+                  ")");
+    }
 }
 
 std::size_t SdlAudioBackend::clipsAhead() const {

@@ -252,6 +252,43 @@ void sparkle(Mix& m, int size) {
     }
 }
 
+// A celebration: a quick bright run up to a held chord, over a shimmer of sparkles, pitched where a
+// phone's speaker is loudest.
+void fanfare(Mix& m) {
+    const double total = m.seconds();
+    static const std::array<double, 4> run = {84, 88, 91, 96};  // C6 E6 G6 C7
+    for (std::size_t i = 0; i < run.size(); ++i) {
+        Note n;
+        n.start = 0.06 * static_cast<double>(i);
+        n.length = i + 1 == run.size() ? total - n.start : 0.16;
+        n.hz = midiHz(run[i]);
+        n.amp = i + 1 == run.size() ? 0.3f : 0.26f;
+        n.attack = 0.003f;
+        n.decay = i + 1 == run.size() ? static_cast<float>(total * 0.5) : 0.08f;
+        n.release = 0.04f;
+        n.wave = Wave::Bright;
+        n.pan = -0.3f + 0.2f * static_cast<float>(i);
+        m.note(n);
+    }
+    // The chord under the last note, in bells, left and right.
+    for (double note : {88.0, 91.0}) {
+        Note n;
+        n.start = 0.18;
+        n.length = total - n.start;
+        n.hz = midiHz(note);
+        n.amp = 0.16f;
+        n.decay = static_cast<float>(total * 0.45);
+        n.wave = Wave::Bell;
+        n.pan = note < 90.0 ? -0.35f : 0.35f;
+        m.note(n);
+    }
+    synth::Noise at(83);
+    for (int i = 0; i < 10; ++i)
+        m.bandNoise(0.12 + (total - 0.25) * (0.1 * i + 0.04 * at.next()), 0.03,
+                    0.22f - 0.015f * static_cast<float>(i), 0.012f, 2500.0, 6000.0, 0.6f * at.next(),
+                    static_cast<std::uint32_t>(90 + i));
+}
+
 // A jump: a short springy glide upwards.
 void hop(Mix& m) {
     Note n;
@@ -266,19 +303,36 @@ void hop(Mix& m) {
     m.note(n);
 }
 
-// An impact: a low thud under a burst of noise.
+// Debris: short snaps of mid-bright noise scattered over a span, fading, left and right, where a
+// phone's speaker plays (a lot of 1..5 kHz), so a blast is heard there as more than a click.
+void crackle(Mix& m, double start, double span, int count, float amp, std::uint32_t seed) {
+    synth::Noise jitter(seed);
+    for (int i = 0; i < count; ++i) {
+        const double f = (static_cast<double>(i) + 0.5f + 0.45 * jitter.next()) / count;
+        const double at = start + span * f * f;  // thicker at first, thinning out
+        const float a = amp * (1.0f - 0.6f * static_cast<float>(i) / static_cast<float>(count));
+        m.bandNoise(at, 0.018 + 0.012 * (0.5 + 0.5 * jitter.next()), a, 0.008f, 1300.0,
+                    3600.0 + 900.0 * jitter.next(), 0.5f * jitter.next(),
+                    seed + 1u + static_cast<std::uint32_t>(i));
+    }
+}
+
+// An impact: a low thud under a burst of noise, the crack of it and bits flying.
 void crash(Mix& m) {
+    const double total = m.seconds();
     Note n;
-    n.length = m.seconds();
+    n.length = total;
     n.hz = 160.0;
     n.hzEnd = 40.0;
     n.glide = 0.08;
-    n.amp = 0.9f;
+    n.amp = 0.6f;
     n.attack = 0.002f;
-    n.decay = 0.18f;
+    n.decay = 0.11f;
     m.note(n);
-    m.noise(0.0, m.seconds() * 0.8, 0.5f, static_cast<float>(m.seconds() * 0.35), 0.6f, 0.0f, 23);
-    m.noise(0.0, m.seconds() * 0.6, 0.4f, static_cast<float>(m.seconds() * 0.2), 0.3f, 0.0f, 29, true);
+    m.noise(0.0, total * 0.8, 0.45f, static_cast<float>(total * 0.35), 0.6f, 0.0f, 23);
+    m.noise(0.0, total * 0.6, 0.4f, static_cast<float>(total * 0.2), 0.3f, 0.0f, 29, true);
+    m.bandNoise(0.0, total * 0.7, 0.55f, static_cast<float>(total * 0.18), 900.0, 4000.0, 0.0f, 37);
+    crackle(m, 0.04, total * 0.7, 6 + static_cast<int>(total * 8.0), 0.6f, 101);
 }
 
 // A laser shot: a bright tone diving fast from its pitch to a third of it, over a breath of noise.
@@ -498,7 +552,7 @@ void powerdown(Mix& m) {
     m.note(n);
 }
 
-// A blast: a deep thud, a long rumble and a few crackles flying off.
+// A blast: a deep thud, a long rumble, the crack of it and crackles flying off.
 void boom(Mix& m) {
     const double total = m.seconds();
     Note n;
@@ -506,11 +560,14 @@ void boom(Mix& m) {
     n.hz = 110.0;
     n.hzEnd = 32.0;
     n.glide = 0.15;
-    n.amp = 1.0f;
+    n.amp = 0.65f;
     n.attack = 0.002f;
-    n.decay = static_cast<float>(total * 0.3);
+    n.decay = static_cast<float>(total * 0.18);
     m.note(n);
-    m.noise(0.0, total, 0.55f, static_cast<float>(total * 0.35), 0.35f, 0.0f, 61);
+    m.noise(0.0, total, 0.5f, static_cast<float>(total * 0.35), 0.35f, 0.0f, 61);
+    // The blast's roar: noise as loud as the thud, bright enough for small speakers.
+    m.bandNoise(0.0, total, 0.6f, static_cast<float>(total * 0.22), 900.0, 4000.0, 0.0f, 67);
+    crackle(m, 0.05, total * 0.75, 18, 0.7f, 71);
     for (int i = 0; i < 6; ++i)
         m.noise(0.05 + total * 0.09 * i, 0.04, 0.3f - 0.03f * static_cast<float>(i), 0.012f, 0.95f,
                 i % 2 ? 0.45f : -0.45f, static_cast<std::uint32_t>(70 + i), true);
@@ -539,8 +596,8 @@ bool Synth::knows(std::string_view recipe) {
         return arg == "home" || arg == "juego1" || arg == "juego2" || arg == "juego3" || arg == "juego4";
     if (kind == "pop") return arg == "burst" || arg == "balloon";
     if (kind == "laser") return number(arg).has_value() && *number(arg) > 0.0;
-    if (kind == "coin" || kind == "hop" || kind == "crash" || kind == "motor" || kind == "boost" ||
-        kind == "powerdown" || kind == "boom")
+    if (kind == "coin" || kind == "hop" || kind == "fanfare" || kind == "crash" || kind == "motor" ||
+        kind == "boost" || kind == "powerdown" || kind == "boom")
         return arg.empty();
     if (kind == "sparkle") return number(arg) && *number(arg) >= 1.0 && *number(arg) <= 3.0;
     return false;
@@ -584,6 +641,8 @@ Pcm Synth::make(std::string_view recipe, double seconds) const {
         sparkle(m, static_cast<int>(*number(arg)));
     } else if (kind == "hop") {
         hop(m);
+    } else if (kind == "fanfare") {
+        fanfare(m);
     } else if (kind == "crash") {
         crash(m);
     } else if (kind == "laser") {

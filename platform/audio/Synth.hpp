@@ -36,6 +36,7 @@ struct SynthDef {
 //   pop:balloon         a balloon popping       pop:burst               a bubble bursting in droplets
 //   motor               a motor's humming loop  boost                   a sweep up in a rush of air
 //   powerdown           a hum sinking to rest   boom                    a blast with a long rumble
+//   fanfare             a bright run to a chord over sparkles (a purchase)
 //   tune:home           a cheerful loop of verse, chorus and bridge over bass and drums, the clip's
 //                       length, which joins end to start without a seam; tune:juego1 to tune:juego4 are the
 //                       minigames' versions of it (the second with twinkling bells over it, the third

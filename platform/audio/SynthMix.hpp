@@ -212,6 +212,34 @@ class Mix {
         }
     }
 
+    // A burst of noise between two corner frequencies (one-pole high- and low-pass), its level as
+    // loud as full-band noise of that amplitude: crackle and hiss placed where speakers play them.
+    void bandNoise(double start, double length, float amp, float decay, double lowHz, double highHz,
+                   float pan, std::uint32_t seed) {
+        Noise n(seed);
+        const Pan gains = panGains(pan);
+        const auto first = static_cast<std::size_t>(std::max(0.0, start) * rate_);
+        const auto count = static_cast<std::size_t>(std::max(0.0, length) * rate_);
+        const auto coef = [&](double hz) {
+            return static_cast<float>(1.0 - std::exp(-kTwoPi * std::clamp(hz, 10.0, rate_ * 0.45) / rate_));
+        };
+        const float kl = coef(lowHz), kh = coef(highHz);
+        const float share = static_cast<float>(std::clamp((highHz - lowHz) / (rate_ * 0.5), 0.02, 1.0));
+        const float gain = std::min(4.0f, 1.0f / std::sqrt(share));
+        const float step = std::exp(-1.0f / (static_cast<float>(rate_) * std::max(decay, 1e-4f)));
+        float below = 0.0f, band = 0.0f, fall = 1.0f;
+        for (std::size_t i = 0; i < count; ++i) {
+            const float t = static_cast<float>(i) / static_cast<float>(rate_);
+            const float x = n.next();
+            below += kl * (x - below);
+            band += kh * ((x - below) - band);
+            float env = std::min(1.0f, t / 0.001f) * fall;
+            env *= std::min(1.0f, (static_cast<float>(length) - t) / 0.004f);
+            fall *= step;
+            add(first + i, amp * gain * env * band, gains);
+        }
+    }
+
     // How hard the mix is pushed into the soft limiter: above 1 it is made denser and louder.
     void setDrive(float d) { drive_ = d; }
 

@@ -5,6 +5,10 @@
 
 #include <algorithm>
 
+#ifdef __EMSCRIPTEN__
+#include "platform/web/WebDownload.hpp"
+#endif
+
 namespace zibu::rt {
 
 namespace {
@@ -81,10 +85,17 @@ bool DesktopWindow::open(const DesktopWindowDef& def, std::string& error) {
     // Pads are a bonus: without them the keyboard, mouse and touch still play.
     padsStarted_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     if (!padsStarted_) log_.info(std::string("Window: no game controllers (") + SDL_GetError() + ")");
+#ifdef __EMSCRIPTEN__
+    // A page draws with WebGL 2, which is OpenGL ES 3.0.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     // Frames are drawn in the renderer's own buffers; the window only shows them.
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
@@ -206,7 +217,13 @@ std::vector<DesktopEvent> DesktopWindow::waitEvents(int timeoutMs) {
     std::vector<DesktopEvent> out;
     if (!window_) return out;
     SDL_Event e;
+#ifdef __EMSCRIPTEN__
+    // A page cannot wait here: its events come only between the browser's turns, which already
+    // pace a paused game (and stop with a hidden tab).
+    (void)timeoutMs;
+#else
     if (SDL_WaitEventTimeout(&e, std::max(timeoutMs, 0)) != 0) translate(e, out);
+#endif
     while (SDL_PollEvent(&e)) translate(e, out);
     return out;
 }
@@ -432,7 +449,14 @@ bool DesktopWindow::screenshotWithoutInterface(Engine& engine, const std::filesy
         if (error) *error = "the scene could not be drawn";
         return false;
     }
+#ifdef __EMSCRIPTEN__
+    // A page's photo is the player's only once the browser downloads it.
+    if (!writePng(path, img, error)) return false;
+    web::offerDownload(path);
+    return true;
+#else
     return writePng(path, img, error);
+#endif
 }
 
 }  // namespace zibu::rt

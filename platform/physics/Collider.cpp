@@ -54,6 +54,7 @@ Collider::Collider(const Collider& other)
       center_(other.center_),
       trigger_(other.trigger_),
       layer_(other.layer_),
+      reachAhead_(other.reachAhead_),
       material_(other.material_) {}
 
 Collider::~Collider() {

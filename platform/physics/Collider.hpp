@@ -60,6 +60,13 @@ struct Collider : public Component {
     int layer() const { return layer_; }
     void setLayer(int layer);
 
+    // For a collider that code moves a little every step (a scroller's obstacles): the broadphase
+    // reaches a few steps ahead along its motion and reworks its tree about once in those steps
+    // instead of every step. Pairs then form early, so contacts that begin in one step may come in
+    // another order among themselves; it is for colliders where that order does not matter.
+    bool reachesAhead() const { return reachAhead_; }
+    void setReachAhead(bool on) { reachAhead_ = on; }
+
     // The surface used in solid contacts; none means the default PhysicsMaterial.
     const std::optional<PhysicsMaterial>& material() const { return material_; }
     void setMaterial(const PhysicsMaterial& m);  // checked; throws std::invalid_argument
@@ -114,6 +121,7 @@ struct Collider : public Component {
     glm::vec3 center_{0.0f};
     bool trigger_ = false;
     int layer_ = 0;
+    bool reachAhead_ = false;
     std::optional<PhysicsMaterial> material_;
     std::unique_ptr<btCollisionShape> shape_;
     std::unique_ptr<btCollisionObject> object_;  // a btRigidBody, or a ghost object for a trigger

@@ -187,10 +187,63 @@ struct SweptWorld : btDiscreteDynamicsWorld {
     }
 };
 
+// Bullet's tree broadphase, where a collider that asks for it (Collider::setReachAhead) and that
+// code moves reaches ahead along its own motion: its leaf is stretched by kLookahead steps of the
+// way it went, so a steady mover leaves its leaf, and is taken out of the tree, put back and paired
+// anew, about once in kLookahead steps instead of every step. Bodies keep Bullet's own margin (a
+// fast ball's stretched leaf would pair with everything ahead of it). A pair then forms a few steps
+// before the shapes meet; contacts still begin only when the shapes touch.
+struct LookaheadBroadphase : btDbvtBroadphase {
+    static constexpr btScalar kLookahead = 4.0f;
+
+    struct PairMaker : btDbvt::ICollide {
+        btDbvtBroadphase* bp;
+        btDbvtProxy* proxy;
+        PairMaker(btDbvtBroadphase* b, btDbvtProxy* p) : bp(b), proxy(p) {}
+        void Process(const btDbvtNode* na, const btDbvtNode* nb) override {
+            if (na == nb) return;
+            bp->m_paircache->addOverlappingPair(static_cast<btDbvtProxy*>(na->data),
+                                                static_cast<btDbvtProxy*>(nb->data));
+            ++bp->m_newpairs;
+        }
+        void Process(const btDbvtNode* n) override { Process(n, proxy->leaf); }
+    };
+
+    static bool reachesAhead(const btBroadphaseProxy* p) {
+        const auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
+        if (!o || !o->isKinematicObject()) return false;
+        const Collider* c = Collider::from(o);
+        return c && c->reachesAhead();
+    }
+
+    void setAabb(btBroadphaseProxy* absproxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                 btDispatcher* dispatcher) override {
+        auto* proxy = static_cast<btDbvtProxy*>(absproxy);
+        bool stretched = false;
+        if (proxy->stage != STAGECOUNT && reachesAhead(proxy)) {
+            btDbvtVolume aabb = btDbvtVolume::FromMM(aabbMin, aabbMax);
+            // Only a move within reach of where it was: a jump (a pooled object sent back) is Bullet's.
+            if (Intersect(proxy->leaf->volume, aabb) && !proxy->leaf->volume.Contain(aabb)) {
+                const btVector3 ahead = (aabbMin - proxy->m_aabbMin) * kLookahead;
+                m_sets[0].update(proxy->leaf, aabb, ahead, gDbvtMargin);
+                stretched = true;
+            }
+        }
+        // The leaf holds the new bounds now, so Bullet only files the proxy as moved.
+        btDbvtBroadphase::setAabb(absproxy, aabbMin, aabbMax, dispatcher);
+        if (!stretched) return;
+        ++m_updates_done;
+        m_needcleanup = true;
+        PairMaker maker(this, proxy);
+        m_sets[1].collideTTpersistentStack(m_sets[1].m_root, proxy->leaf, maker);
+        m_sets[0].collideTTpersistentStack(m_sets[0].m_root, proxy->leaf, maker);
+    }
+};
+
 struct Physics::Bullet {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    LookaheadBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     SweptWorld world{&dispatcher, &broadphase, &solver, &config};
     btGhostPairCallback ghostPairs;

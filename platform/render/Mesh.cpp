@@ -410,8 +410,9 @@ std::vector<int> levelCounts(const MeshDesc& d) {
     return out;
 }
 
-// How far, in pixels, a chord may cut inside the true outline.
-constexpr float kOutlineError = 0.3f;
+// How far, in pixels, a chord may cut inside the true outline: half a pixel does not show, and a
+// software renderer pays for every small triangle by the 4x4 block.
+constexpr float kOutlineError = 0.5f;
 
 }  // namespace
 

@@ -70,7 +70,7 @@ MeshData makeMesh(const MeshDesc& desc);
 // with nothing to thin out have level 0 alone.
 int detailLevels(const MeshDesc& desc);
 MeshDesc atDetail(const MeshDesc& desc, int level);
-// The coarsest level whose outline stays within about a third of a pixel of the full mesh's, drawn
+// The coarsest level whose outline stays within about half a pixel of the full mesh's, drawn
 // at that many screen pixels per unit of the mesh's own size.
 int detailForScreen(const MeshDesc& desc, float pixelsPerUnit);
 

@@ -17,7 +17,7 @@ constexpr NamedShape kShapes[] = {{"boton", SpriteShape::Button},  {"panel", Spr
                                   {"barra", SpriteShape::Bar},     {"circulo", SpriteShape::Circle},
                                   {"estrella", SpriteShape::Star}, {"luna", SpriteShape::Moon},
                                   {"corazon", SpriteShape::Heart}};
-constexpr const char* kPatterns[] = {"suave", "rayas", "lunares", "cuadros", "blanco"};
+constexpr const char* kPatterns[] = {"suave", "rayas", "lunares", "cuadros", "blanco", "carretera"};
 
 float dot2(glm::vec2 v) {
     return glm::dot(v, v);
@@ -59,6 +59,29 @@ float heart(glm::vec2 p) {
     const float s = p.x - p.y;
     return std::sqrt(std::min(dot2(p - glm::vec2(0.0f, 1.0f)), dot2(p - 0.5f * std::max(p.x + p.y, 0.0f)))) *
            (s > 0.0f ? 1.0f : -1.0f);
+}
+
+// A street across v: paving stones, a kerb, asphalt with edge lines and a dashed middle line, a
+// kerb and paving again; along u it repeats, one dash per picture.
+float road(glm::vec2 uv, float px) {
+    auto band = [&](float a, float b, float x) {  // 1 inside [a, b], soft by a texel
+        return std::clamp((x - a) / px + 0.5f, 0.0f, 1.0f) * std::clamp((b - x) / px + 0.5f, 0.0f, 1.0f);
+    };
+    const float v = uv.y, u = uv.x;
+    // A fine speckle of grit, the same wherever the picture is made.
+    const float grit = std::fmod(
+        std::sin(std::floor(u * 256.0f) * 12.9898f + std::floor(v * 256.0f) * 78.233f) * 43758.5453f, 1.0f);
+    const bool paving = v < 0.1f || v > 0.9f;
+    if (paving) {
+        const float joint =
+            std::max(band(-0.01f, 0.012f, std::fmod(u, 0.25f)), band(0.038f, 0.046f, std::fmod(v, 0.1f)));
+        return 0.86f - 0.22f * joint + 0.03f * std::abs(grit);
+    }
+    if (v < 0.13f || v > 0.87f) return 0.97f - 0.12f * std::max(band(0.1f, 0.11f, v), band(0.89f, 0.9f, v));
+    float g = 0.34f + 0.05f * std::abs(grit);
+    const float lines = std::max(band(0.16f, 0.175f, v), band(0.825f, 0.84f, v));
+    const float dash = band(0.49f, 0.51f, v) * band(0.1f, 0.6f, u);
+    return g + (0.96f - g) * std::max(lines, dash);
 }
 
 std::uint8_t byte(float v) {
@@ -163,6 +186,8 @@ std::optional<Picture> makePicture(std::string_view name, int size) {
             } else if (name == "cuadros") {
                 const int cx = static_cast<int>(uv.x * 4.0f), cy = static_cast<int>(uv.y * 4.0f);
                 grey = (cx + cy) % 2 ? 0.75f : 1.0f;
+            } else if (name == "carretera") {
+                grey = road(uv, px);
             }
             std::uint8_t* o = &pic.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(size) +
                                          static_cast<std::size_t>(x)) *

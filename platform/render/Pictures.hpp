@@ -27,7 +27,8 @@ struct Picture {
 };
 
 // Every name a picture is made for: the interface shapes, soft dots and the material patterns
-// ("rayas" stripes, "lunares" polka dots, "cuadros" checks, "blanco" plain white).
+// ("rayas" stripes, "lunares" polka dots, "cuadros" checks, "blanco" plain white, "carretera" a
+// street across v: paving, kerbs, asphalt with its lane lines).
 const std::vector<std::string>& pictureNames();
 bool isPicture(std::string_view name);
 // The picture of a name at size x size pixels (8..2048); nothing for an unknown name.

@@ -256,7 +256,9 @@ void Scene::forEachComponent(unsigned hook, const std::function<void(Component&)
     const std::size_t n = comps.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = comps[i];
-        if (c->started_ && c->isActiveAndEnabled()) fn(*c);
+        // isActiveAndEnabled, inline: the lists hold every pooled object's components too.
+        const SceneObject* o = c->object_;
+        if (c->started_ && c->enabled_ && o && !o->destroyed_ && o->activeInHierarchy_) fn(*c);
     }
 }
 

@@ -160,12 +160,22 @@ std::uint64_t SceneObject::worldVersion() const {
     return worldVersion_;
 }
 
+const glm::mat4& SceneObject::worldInverse() const {
+    refreshWorld();
+    if (inverseVersion_ != worldVersion_) {
+        worldInverse_ = glm::inverse(worldMatrix_);
+        inverseVersion_ = worldVersion_;
+    }
+    return worldInverse_;
+}
+
 void SceneObject::setWorldPosition(const glm::vec3& p) {
     if (!parent_) {
         transform_.position = p;
         return;
     }
-    transform_.position = glm::vec3(glm::inverse(parent_->worldMatrix()) * glm::vec4(p, 1.0f));
+    // Pooled things moved every frame under a parent that stands still: its inverse is kept.
+    transform_.position = glm::vec3(parent_->worldInverse() * glm::vec4(p, 1.0f));
 }
 
 bool SceneObject::setParent(SceneObject* parent, bool worldPositionStays) {

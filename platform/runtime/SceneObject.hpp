@@ -119,6 +119,10 @@ class SceneObject {
     mutable std::uint64_t cachedParentVersion_ = 0;
     mutable std::uint64_t worldVersion_ = 0;  // 0: never computed
     mutable std::uint64_t checkedIn_ = 0;     // the still moment in which it was last checked
+    // The inverse of the world matrix, for children placed in world space, and the version it is of.
+    const glm::mat4& worldInverse() const;
+    mutable glm::mat4 worldInverse_{1.0f};
+    mutable std::uint64_t inverseVersion_ = 0;
     std::vector<std::unique_ptr<SceneObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
 };

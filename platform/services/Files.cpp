@@ -3,6 +3,9 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <cerrno>
 #include <cstdlib>
@@ -69,6 +72,12 @@ std::optional<std::string> writeFileAtomic(const std::filesystem::path& path,
         ::fsync(dfd);
         ::close(dfd);
     }
+#ifdef __EMSCRIPTEN__
+    // In a page the folder is IndexedDB's copy in memory: the renamed file goes through to it now.
+    EM_ASM({
+        if (Module['zibuPersist']) Module['zibuPersist']();
+    });
+#endif
     return std::nullopt;
 }
 

@@ -103,4 +103,22 @@ HttpResponse httpRequest(const HttpRequest& request) {
     return out;
 }
 
+struct HttpPending::State {
+    HttpResponse response;
+};
+
+HttpPending::HttpPending(HttpRequest request) : state_(std::make_shared<State>()) {
+    state_->response = httpGet(std::move(request));
+}
+
+HttpPending::~HttpPending() = default;
+
+bool HttpPending::done() const {
+    return true;
+}
+
+const HttpResponse& HttpPending::response() const {
+    return state_->response;
+}
+
 }  // namespace zibu::rt

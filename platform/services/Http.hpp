@@ -1,6 +1,7 @@
 #pragma once
 #include <atomic>
 #include <cstddef>
+#include <memory>
 #include <string>
 
 namespace zibu::rt {
@@ -35,5 +36,25 @@ inline HttpResponse httpGet(HttpRequest request) {
     request.formBody.clear();
     return httpRequest(request);
 }
+
+// A GET whose answer may come in a later frame: a web page cannot wait for one (the browser's fetch
+// answers between frames), while the desktop asks at once, within the same limits as httpGet, and
+// is done on return. Ask done() once a frame; one that goes before its answer abandons it.
+class HttpPending {
+  public:
+    explicit HttpPending(HttpRequest request);
+    ~HttpPending();
+    HttpPending(const HttpPending&) = delete;
+    HttpPending& operator=(const HttpPending&) = delete;
+
+    bool done() const;
+    // The answer, once done.
+    const HttpResponse& response() const;
+
+    struct State;
+
+  private:
+    std::shared_ptr<State> state_;
+};
 
 }  // namespace zibu::rt

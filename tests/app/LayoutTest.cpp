@@ -7,15 +7,19 @@
 #include <string>
 #include <vector>
 
+#include "app/Guion.hpp"
 #include "app/Juego.hpp"
 #include "core/ControladorChZibu.hpp"
 #include "core/ControladorTiendaItems.hpp"
 #include "core/NombresEscenas.hpp"
 #include "home/VerificarCinematicaInicial.hpp"
+#include "shared/ControladorSonidoPrincipal.hpp"
 #include "minigames/common/ControladorMenuJuego.hpp"
 #include "platform/desktop/DesktopWindow.hpp"
+#include "platform/input/Input.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/gl/FontFaces.hpp"
+#include "platform/render/gl/MiniaturasGl.hpp"
 #include "platform/render/gl/PixelImage.hpp"
 #include "platform/render/gl/TextLayout.hpp"
 #include "platform/ui/UISystem.hpp"
@@ -45,6 +49,7 @@ class LayoutTest : public test::EngineFixture, public ::testing::WithParamInterf
         setenv("SDL_AUDIODRIVER", "dummy", 1);
     }
     rt::UISystem& ui() { return engine->subsystem<rt::UISystem>(); }
+    rt::Engine& motor() { return *engine; }
     bool click(const std::string& n) {
         auto* o = ui().findControl(n);
         EXPECT_NE(o, nullptr) << n;
@@ -56,7 +61,25 @@ class LayoutTest : public test::EngineFixture, public ::testing::WithParamInterf
         EXPECT_NE(c, nullptr);
         return *c;
     }
-    void revisar(const std::string& pantalla, bool mascota);
+    // `controles`: the screen has controls (a minigame in play has none: a tap anywhere plays).
+    void revisar(const std::string& pantalla, bool mascota, bool controles = true);
+    // Presses on one object's place on screen, moves to the other's over `pasos` frames, lets go.
+    void arrastrar(const std::string& desde, const std::string& hasta, int pasos = 20) {
+        const auto a = app::posicionEnPantalla(*engine, desde), b = app::posicionEnPantalla(*engine, hasta);
+        ASSERT_TRUE(a && b) << desde << " " << hasta;
+        auto& in = engine->subsystem<rt::Input>();
+        const glm::vec2 p0((*a)[0], (*a)[1]), p1((*b)[0], (*b)[1]);
+        in.pushPointerMove(p0.x, p0.y);
+        in.pushPointerButton(rt::PointerButton::Primary, true);
+        frames(1);
+        for (int i = 1; i <= pasos; ++i) {
+            const glm::vec2 p = p0 + (p1 - p0) * (static_cast<float>(i) / static_cast<float>(pasos));
+            in.pushPointerMove(p.x, p.y);
+            frames(1);
+        }
+        in.pushPointerButton(rt::PointerButton::Primary, false);
+        frames(1);
+    }
 
     rt::gl::FontFaces fuentes;
 };
@@ -79,7 +102,7 @@ std::string ruta(const rt::SceneObject& o) {
     return r;
 }
 
-void LayoutTest::revisar(const std::string& pantalla, bool mascota) {
+void LayoutTest::revisar(const std::string& pantalla, bool mascota, bool conControles) {
     const Forma f = GetParam();
     SCOPED_TRACE(pantalla);
     std::vector<Pieza> controles, rotulos;
@@ -105,7 +128,7 @@ void LayoutTest::revisar(const std::string& pantalla, bool mascota) {
     };
     recoger(*engine->activeScene());
     recoger(engine->persistentScene());
-    EXPECT_FALSE(controles.empty());
+    EXPECT_EQ(controles.empty(), !conControles);
 
     auto dentro = [&](const rt::UIRect& r) {
         return r.x >= -1.0f && r.y >= -1.0f && r.x + r.w <= f.w + 1.0f && r.y + r.h <= f.h + 1.0f;
@@ -158,6 +181,8 @@ struct Pantalla {
     const std::string* escena;
     bool mascota;  // the pet must stay clear
     std::function<void(LayoutTest&)> preparar;
+    int espera = 90;  // frames before the picture: long enough for panels to finish opening
+    bool controles = true;
 };
 
 TEST_P(LayoutTest, EveryScreenFitsTheWindow) {
@@ -228,6 +253,55 @@ TEST_P(LayoutTest, EveryScreenFitsTheWindow) {
              t.get<ControladorMenuJuego>().GameOver();
          }},
         {"intro", &kEscenaIntro, false, [](LayoutTest&) {}},
+        // Moments: a purchase's celebration, a meal's chomps, a poke's flinch, minigame 1 in play.
+        {"compra", &kEscenaPrincipal, false,
+         [](LayoutTest& t) {
+             t.get<ControladorChZibu>().zibuDinero = 1000;
+             t.click("BotonTienda");
+             t.frames(2);
+             t.click("MenuTiendaBotonSeccionAcc1");
+             t.frames(2);
+             t.click("InfoZibuAcc1_1");
+             t.frames(60);
+             t.ui().press(*t.ui().findControl("ClicComprar"));
+             t.frames(61);
+             t.ui().release(*t.ui().findControl("ClicComprar"));
+         },
+         14},
+        {"comiendo", &kEscenaPrincipal, false,
+         [](LayoutTest& t) {
+             t.get<ControladorChZibu>().zibuAlimentacion = 30;
+             t.get<ControladorTiendaItems>().cantidadAlimentos[1] = 3;
+             t.frames(1);
+             t.click("BotonSubMenuAlimentos");
+             t.frames(60);
+             t.arrastrar("Alimento_1", "Zibu");
+         },
+         14},
+        {"toque", &kEscenaPrincipal, true,
+         [](LayoutTest& t) {
+             // A light poke (one in ten is a hard one, which leaves the pet dizzy: wait it out).
+             for (int i = 0; i < 6; ++i) {
+                 t.frames(i == 0 ? 30 : 220);
+                 t.arrastrar("Zibu", "Zibu", 2);
+                 if (t.get<ControladorSonidoPrincipal>().audioSFX->lastClip() == "clipSfxGolpeSuave") break;
+             }
+         },
+         9},
+        {"juego1_jugando", &kEscenaJuego1, false,
+         [](LayoutTest& t) {
+             t.click("IniciarJuego");
+             // A few hops keep the star up among the towers.
+             auto& in = t.motor().subsystem<rt::Input>();
+             for (int i = 0; i < 8; ++i) {
+                 t.frames(22);
+                 in.pushPointerMove(t.motor().screenWidth() * 0.5f, t.motor().screenHeight() * 0.5f);
+                 in.pushPointerButton(rt::PointerButton::Primary, true);
+                 t.frames(2);
+                 in.pushPointerButton(rt::PointerButton::Primary, false);
+             }
+         },
+         12, false},
     };
     const char* carpeta = std::getenv("ZIBU_SHOTS");
     for (const auto& p : pantallas) {
@@ -238,16 +312,16 @@ TEST_P(LayoutTest, EveryScreenFitsTheWindow) {
         const auto size = window.drawableSize();
         ASSERT_EQ(size.x, f.w);
         engine->setScreenSize(size.x, size.y);
+        rt::gl::conectarMiniaturas(*engine, *window.renderer());
         app::registrarEscenas(*engine);
         engine->subsystem<CinematicaDeLaPartida>().cinematica = false;
         ASSERT_TRUE(engine->loadInitialScene(*p.escena)) << p.nombre;
         frames(2);
         p.preparar(*this);
-        // Long enough for panels to finish opening.
-        for (int i = 0; i < 90; ++i) engine->frame(kFrame);
+        for (int i = 0; i < p.espera; ++i) engine->frame(kFrame);
         window.render(*engine);
         window.swap();
-        revisar(p.nombre, p.mascota);
+        revisar(p.nombre, p.mascota, p.controles);
         if (carpeta) {
             const rt::PixelImage img = window.lastFrame();
             const auto archivo =

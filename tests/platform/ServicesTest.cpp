@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <limits>
 
 #include "platform/runtime/Engine.hpp"
 
@@ -301,6 +302,20 @@ TEST(RandomTest, SeededAndInclusive) {
     EXPECT_EQ(a.rangeInt(5, 5), 5);
     const auto p = a.insideUnitSphere();
     EXPECT_LE(p.x * p.x + p.y * p.y + p.z * p.z, 1.0f);
+}
+
+// A seed is the same game on every build, whatever its standard library (the web build's is not the
+// desktop's): these are the draws of seed 7.
+TEST(RandomTest, SeedSevenDrawsTheSameEverywhere) {
+    rt::Random r(7);
+    EXPECT_EQ(r.range(-2.0f, 5.0f), 3.28069711f);
+    EXPECT_EQ(r.range(-2.0f, 5.0f), 4.6451087f);
+    EXPECT_EQ(r.range(-2.0f, 5.0f), -1.17810035f);
+    for (int k : {262, -1, -31, 241}) EXPECT_EQ(r.rangeInt(-50, 300), k);
+    const glm::vec3 p = r.insideUnitSphere();
+    EXPECT_EQ(p, glm::vec3(0.511490107f, 0.192377567f, -0.205109119f));
+    EXPECT_EQ(r.rangeInt(std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()),
+              -822362901);
 }
 
 TEST(LogTest, KeepsLinesInOrderUpToItsCap) {

@@ -1,15 +1,30 @@
 #include "platform/render/gl/GlProgram.hpp"
 
 #include <glm/gtc/type_ptr.hpp>
+#include <string_view>
 #include <vector>
 
 namespace zibu::rt::gl {
 
 namespace {
 
+// The shaders are written as GLSL 3.30 core; an OpenGL ES 3.0 context (WebGL 2 in a browser) takes
+// the same source as GLSL ES 3.00, with the precisions ES asks for (GL_ES is defined there, for the
+// few lines that differ).
+std::string forContext(const char* source) {
+    static constexpr std::string_view kDesktop = "#version 330 core";
+    const std::string_view s(source);
+    if (epoxy_is_desktop_gl() || s.substr(0, kDesktop.size()) != kDesktop) return std::string(s);
+    return "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2D;\n"
+           "precision highp sampler2DShadow;" +
+           std::string(s.substr(kDesktop.size()));
+}
+
 GLuint compile(GLenum type, const char* source, std::string& error) {
     const GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &source, nullptr);
+    const std::string text = forContext(source);
+    const char* const texts[] = {text.c_str()};
+    glShaderSource(s, 1, texts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);

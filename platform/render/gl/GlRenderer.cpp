@@ -90,8 +90,6 @@ struct GlRenderer::Impl {
         glDisable(GL_CULL_FACE);
         edges.use();
         edges.set("uFrame", 0);
-        edges.set("uTexel", glm::vec2(1.0f / static_cast<float>(source.width()),
-                                      1.0f / static_cast<float>(source.height())));
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, source.colorTexture());
         glBindVertexArray(emptyVao);
@@ -139,9 +137,11 @@ GlRenderer::GlRenderer(Log& log, GlRendererDef def) {
 GlRenderer::~GlRenderer() = default;
 
 bool GlRenderer::init(std::string& error) {
-    if (epoxy_gl_version() < 33) {
-        error = "OpenGL 3.3 is needed, the context has " + std::to_string(epoxy_gl_version() / 10) + "." +
-                std::to_string(epoxy_gl_version() % 10);
+    // OpenGL 3.3 core, or OpenGL ES 3.0 (WebGL 2), for which the shaders compile too.
+    const bool es = !epoxy_is_desktop_gl();
+    if (epoxy_gl_version() < (es ? 30 : 33)) {
+        error = std::string(es ? "OpenGL ES 3.0" : "OpenGL 3.3") + " is needed, the context has " +
+                std::to_string(epoxy_gl_version() / 10) + "." + std::to_string(epoxy_gl_version() % 10);
         return false;
     }
     GLint maxSamples = 0;
@@ -215,6 +215,10 @@ PixelImage GlRenderer::capture(Engine& engine, int width, int height, const Fram
     if (!m.filtered) return Impl::read(m.scratch);
     if (!m.composeInto(m.picture, m.scratch, &engine, options)) return {};
     return Impl::read(m.picture);
+}
+
+void GlRenderer::setPicture(const std::string& name, const Picture& picture) {
+    if (ready_) impl_->pictures.put(name, picture);
 }
 
 int GlRenderer::samples() const {

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/render/Pictures.hpp"
 #include "platform/render/gl/FontFaces.hpp"
 #include "platform/render/gl/PixelImage.hpp"
 #include "platform/runtime/Engine.hpp"
@@ -52,6 +53,9 @@ class GlRenderer {
     PixelImage readPixels() const;
     // Draws a frame into a scratch buffer and reads it back, leaving the last frame as it was.
     PixelImage capture(Engine& engine, int width, int height, const FrameOptions& options = {});
+
+    // A picture made elsewhere (a miniature) that interface images may show by that name.
+    void setPicture(const std::string& name, const Picture& picture);
 
     int samples() const;
     // Edges smoothed by a filter rather than by samples (a software renderer).

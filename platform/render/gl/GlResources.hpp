@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/render/Mesh.hpp"
+#include "platform/render/Pictures.hpp"
 
 namespace zibu::rt::gl {
 
@@ -42,6 +43,8 @@ class GlPictures {
     GlPictures& operator=(const GlPictures&) = delete;
 
     GLuint get(const std::string& name);
+    // A picture made elsewhere (a miniature) under a name, replacing what the name had.
+    void put(const std::string& name, const Picture& picture);
 
   private:
     std::map<std::string, GLuint> textures_;

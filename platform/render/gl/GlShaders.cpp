@@ -1,5 +1,7 @@
 #include "platform/render/gl/GlShaders.hpp"
 
+#include <string>
+
 namespace zibu::rt::gl::shaders {
 
 // Lighting runs in linear space and ends with a gentle filmic curve and sRGB encoding; colours come
@@ -32,11 +34,9 @@ uniform vec3 uAlbedo;  // uColor in linear light
 uniform vec3 uEmission;
 uniform vec3 uEmissionLinear;
 uniform sampler2D uPicture;
-uniform int uTextured;
 uniform vec4 uPictureST;
 uniform float uSmoothness;
 uniform float uRim;
-uniform int uUnlit;
 uniform vec3 uCameraPosition;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
@@ -44,55 +44,97 @@ uniform vec3 uSkyTop;
 uniform vec3 uSkyHorizon;
 uniform vec3 uSkyGround;
 uniform sampler2DShadow uShadowMap;
-uniform int uShadows;
 uniform mat4 uLightViewProjection;
 uniform float uShadowStrength;
 uniform float uShadowSoftness;
-uniform int uShadowTaps;  // 9 or 4
 uniform float uShadowTexel;
 uniform float uNormalBias;
 uniform sampler2DShadow uMovingShadowMap;
-uniform int uMovingShadows;
 uniform mat4 uMovingLightViewProjection;
 uniform float uMovingNormalBias;
+uniform float uMovingShadowTexel;
+#ifdef VARIANT
+// Switches fixed when the program is built: a software renderer runs both sides of every branch,
+// so a switch left to a uniform costs what it turns off.
+const int uTextured = TEXTURED;
+const int uUnlit = UNLIT;
+const int uShadows = STILL_SHADOWS;
+const int uMovingShadows = MOVING_SHADOWS;
+const int uShadowTaps = SHADOW_TAPS;
+const int uMovingShadowTaps = MOVING_SHADOW_TAPS;
+#else
+uniform int uTextured;
+uniform int uUnlit;
+uniform int uShadows;
+uniform int uMovingShadows;
+uniform int uShadowTaps;  // 9 or 4
+#define uMovingShadowTaps uShadowTaps
+#endif
 out vec4 fragColor;
 
-vec3 toLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
-vec3 toSrgb(vec3 c) { return pow(max(c, vec3(0.0)), vec3(1.0 / 2.2)); }
+// The 2.2 gamma curves, fitted without pow (which a software renderer makes of a logarithm and an
+// exponential per channel): within 0.2 of a step of 8-bit colour over 0..1.
+vec3 toLinear(vec3 c) {
+    c = clamp(c, 0.0, 1.0);
+    vec3 c2 = c * c;
+    return max(c2 * (0.37674236 - 0.26237782 * c + 0.88424865 * sqrt(c)), 0.0);
+}
+vec3 toSrgb(vec3 c) {
+    c = clamp(c, 0.0, 1.0);
+    vec3 s1 = sqrt(c), s2 = sqrt(s1), s3 = sqrt(s2);
+    return clamp(0.89451940 * s1 + 0.18198245 * s2 - 0.04109499 * s3 - 0.03571066 * c, 0.0, 1.0);
+}
+// x^n for x in 0..1 and n of 8 or more, through the logarithm's series about 1 (good where x^n is
+// not tiny) and one exponential.
+float powNear1(float x, float n) {
+    float d = clamp(x, 0.0, 1.0) - 1.0;
+    return exp2(n * 1.44269504 * (d - d * d * 0.5 + d * d * d * (1.0 / 3.0)));
+}
 vec3 filmic(vec3 x) {
     // A soft shoulder so bright spots roll off instead of clipping; mid tones stay as painted.
     return clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);
 }
 
 // How much of the light reaches this point past one shadow map, 0..1.
-float lightPast(sampler2DShadow map, mat4 viewProjection, float normalBias, vec3 n, vec3 l) {
+float lightPast(sampler2DShadow map, mat4 viewProjection, float normalBias, float texel, int taps, vec3 n,
+                vec3 l) {
     vec3 biased = vWorld + n * normalBias * (1.5 - max(dot(n, l), 0.0));
     vec4 p = viewProjection * vec4(biased, 1.0);
     vec3 s = p.xyz / p.w * 0.5 + 0.5;
-    if (s.x <= 0.0 || s.x >= 1.0 || s.y <= 0.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
+    // Outside the map is lit. Chosen at the end rather than returned early: a software renderer
+    // pays for every path anyway, and straight code lets it fetch without masks.
+    bool outside = s.x <= 0.0 || s.x >= 1.0 || s.y <= 0.0 || s.y >= 1.0 || s.z >= 1.0;
     // Filtered taps (each already a 2x2 comparison) spread by the softness: soft edges at a price a
     // software renderer can pay.
     float sum = 0.0;
-    float r = uShadowSoftness * uShadowTexel;
-    if (uShadowTaps == 4) {
+    float r = uShadowSoftness * texel;
+    float lit;
+    if (taps == 1) {
+        // One filtered tap, for a map fine enough that its own 2x2 comparison is the softness.
+        lit = texture(map, vec3(s.xy, s.z - 0.0005));
+    } else if (taps == 4) {
         // The same spread in four taps, a little less smooth.
         for (int y = 0; y < 2; ++y)
             for (int x = 0; x < 2; ++x)
                 sum += texture(map, vec3(s.xy + (vec2(x, y) - 0.5) * 1.5 * r, s.z - 0.0005));
-        return sum / 4.0;
+        lit = sum / 4.0;
+    } else {
+        for (int y = -1; y <= 1; ++y)
+            for (int x = -1; x <= 1; ++x)
+                sum += texture(map, vec3(s.xy + vec2(x, y) * r, s.z - 0.0005));
+        lit = sum / 9.0;
     }
-    for (int y = -1; y <= 1; ++y)
-        for (int x = -1; x <= 1; ++x)
-            sum += texture(map, vec3(s.xy + vec2(x, y) * r, s.z - 0.0005));
-    return sum / 9.0;
+    return outside ? 1.0 : lit;
 }
 
 // Two maps: what stood still a while, drawn again only when that changes, and what moves.
 float shadowFactor(vec3 n, vec3 l) {
     float lit = 1.0;
-    if (uShadows == 1) lit = lightPast(uShadowMap, uLightViewProjection, uNormalBias, n, l);
+    if (uShadows == 1)
+        lit = lightPast(uShadowMap, uLightViewProjection, uNormalBias, uShadowTexel, uShadowTaps, n, l);
     if (uMovingShadows == 1)
-        lit = min(lit, lightPast(uMovingShadowMap, uMovingLightViewProjection, uMovingNormalBias, n, l));
+        lit = min(lit, lightPast(uMovingShadowMap, uMovingLightViewProjection, uMovingNormalBias,
+                                 uMovingShadowTexel, uMovingShadowTaps, n, l));
     return lit;
 }
 
@@ -123,7 +165,7 @@ void main() {
 
     vec3 h = normalize(l + v);
     float power = mix(8.0, 90.0, uSmoothness);
-    float highlight = pow(max(dot(n, h), 0.0), power) * uSmoothness * 0.6 * (power + 8.0) / 40.0;
+    float highlight = powNear1(dot(n, h), power) * uSmoothness * 0.6 * (power + 8.0) / 40.0;
     color += uLightColor * highlight * max(ndl, 0.0) * shadow;
 
     // Rim light: a warm edge that lifts shapes off the background. Not on what faces up (floors,
@@ -158,34 +200,72 @@ void main() {
 }
 )";
 
+// The sky's screen triangle with the ends of each corner's view ray, unprojected here: they are
+// linear over the screen, so only their division is left to each pixel.
+const char* const kSkyRayVertex = R"(#version 330 core
+uniform mat4 uInverseViewProjection;
+out vec4 vFar;
+out vec4 vNear;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vFar = uInverseViewProjection * vec4(p, 1.0, 1.0);
+    vNear = uInverseViewProjection * vec4(p, -1.0, 1.0);
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+// With SKY_RAYS defined it takes kSkyRayVertex's rays and the turn as a cosine and sine; else
+// kSkyVertex's screen position and the turn in degrees.
 const char* const kSkyFragment = R"(#version 330 core
+#ifdef SKY_RAYS
+in vec4 vFar;
+in vec4 vNear;
+uniform vec2 uRotation;  // cosine and sine of the sky's turn about +Y
+#else
 in vec2 vNdc;
 uniform mat4 uInverseViewProjection;
+uniform float uRotation;  // degrees about +Y
+#endif
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
 uniform vec4 uTint;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
-uniform float uRotation;
 uniform float uClouds;
 out vec4 fragColor;
 uniform sampler2D uCloudField;  // the clouds' noise over the sky plane, see kCloudFieldFragment
 
+// x^n for x in 0..1 through the logarithm's series about 1 (good where x^n is not tiny) and one
+// exponential: a software renderer makes pow of a logarithm and an exponential.
+float powNear1(float x, float n) {
+    float d = clamp(x, 0.0, 1.0) - 1.0;
+    return exp2(n * 1.44269504 * (d - d * d * 0.5 + d * d * d * (1.0 / 3.0)));
+}
+
 void main() {
+#ifdef SKY_RAYS
+    vec4 far = vFar, near = vNear;
+    vec2 turn = uRotation;
+#else
     vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
     vec4 near = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
+    vec2 turn = vec2(cos(radians(uRotation)), sin(radians(uRotation)));
+#endif
     vec3 dir = normalize(far.xyz / far.w - near.xyz / near.w);
     float y = dir.y;
-    vec3 col = y >= 0.0 ? mix(uHorizon, uTop, pow(y, 0.55)) : mix(uHorizon, uGround, pow(-y, 0.45));
+    // |y|^0.55 up and |y|^0.45 down, fitted on square roots: within a 2500th over 0..1.
+    float ay = min(abs(y), 1.0), r1 = sqrt(ay), r2 = sqrt(r1), r3 = sqrt(r2);
+    float up = 1.06428244 * r1 - 0.16212021 * r2 + 0.04155896 * r3 + 0.05666931 * ay;
+    float down = 0.88147201 * r1 + 0.20176239 * r2 - 0.04517641 * r3 - 0.03838755 * ay;
+    vec3 col = y >= 0.0 ? mix(uHorizon, uTop, up) : mix(uHorizon, uGround, down);
 
     float sun = max(dot(dir, -uSunDirection), 0.0);
-    col += uSunColor * (pow(sun, 400.0) * 0.5 + pow(sun, 12.0) * 0.12);
+    col += uSunColor * (powNear1(sun, 400.0) * 0.5 + powNear1(sun, 12.0) * 0.12);
 
     if (uClouds > 0.0 && y > 0.0) {
         // The clouds turn with the sky's rotation, about +Y.
-        float a = radians(uRotation);
-        vec3 d = vec3(cos(a) * dir.x - sin(a) * dir.z, dir.y, sin(a) * dir.x + cos(a) * dir.z);
+        vec3 d = vec3(turn.x * dir.x - turn.y * dir.z, dir.y, turn.y * dir.x + turn.x * dir.z);
         vec2 uv = d.xz / (d.y + 0.18) * 1.3;
         float c = texture(uCloudField, uv / 14.5 + 0.5).r;
         float cover = smoothstep(1.0 - uClouds * 0.75, 1.12 - uClouds * 0.55, c);
@@ -199,36 +279,54 @@ void main() {
 
 // Smooths the stairs along edges of a picture drawn without multisampling: where the brightness
 // changes across a pixel, it is blended with its neighbours along the edge, never across it.
+// Everything comes from the 3x3 around the pixel, fetched unfiltered: a software renderer pays
+// several times more for one filtered tap than for one plain fetch, so the filtered taps are
+// worked out here from the same nine.
 const char* const kEdgeFilterFragment = R"(#version 330 core
-in vec2 vNdc;
 uniform sampler2D uFrame;
-uniform vec2 uTexel;
 out vec4 fragColor;
 float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+// Two bilinear taps at +o and -o (|o| <= 1 pixel on each axis) summed, from the 3x3 in rows a
+// (bottom) to c (top): the tent weights of the tap at +o, added to their mirror for the tap at -o.
+vec3 pair(vec2 o, vec3 a0, vec3 a1, vec3 a2, vec3 b0, vec3 b1, vec3 b2, vec3 c0, vec3 c1, vec3 c2) {
+    vec2 lo = max(-o, 0.0), hi = max(o, 0.0), mid = 1.0 - abs(o);
+    float corner1 = lo.x * lo.y + hi.x * hi.y, corner2 = hi.x * lo.y + lo.x * hi.y;
+    float sideX = mid.x * (lo.y + hi.y), sideY = mid.y * (lo.x + hi.x);
+    return corner1 * (a0 + c2) + corner2 * (a2 + c0) + sideX * (a1 + c1) + sideY * (b0 + b2) +
+           2.0 * mid.x * mid.y * b1;
+}
 void main() {
-    vec2 uv = vNdc * 0.5 + 0.5;
-    vec4 centre = texture(uFrame, uv);
-    // Corners between four pixels each: the bilinear fetch averages them for free.
-    float nw = luma(texture(uFrame, uv + vec2(-0.5, 0.5) * uTexel).rgb);
-    float ne = luma(texture(uFrame, uv + vec2(0.5, 0.5) * uTexel).rgb);
-    float sw = luma(texture(uFrame, uv + vec2(-0.5, -0.5) * uTexel).rgb);
-    float se = luma(texture(uFrame, uv + vec2(0.5, -0.5) * uTexel).rgb);
-    float m = luma(centre.rgb);
+    ivec2 p = ivec2(gl_FragCoord.xy);
+    ivec2 last = textureSize(uFrame, 0) - 1;
+    // The columns and rows either side, held at the picture's border.
+    int x0 = max(p.x - 1, 0), x2 = min(p.x + 1, last.x), y0 = max(p.y - 1, 0), y2 = min(p.y + 1, last.y);
+#define AT(x, y) texelFetch(uFrame, ivec2(x, y), 0).rgb
+    vec4 centre = texelFetch(uFrame, p, 0);
+    vec3 a0 = AT(x0, y0), a1 = AT(p.x, y0), a2 = AT(x2, y0);
+    vec3 b0 = AT(x0, p.y), b1 = centre.rgb, b2 = AT(x2, p.y);
+    vec3 c0 = AT(x0, y2), c1 = AT(p.x, y2), c2 = AT(x2, y2);
+    float la0 = luma(a0), la1 = luma(a1), la2 = luma(a2);
+    float lb0 = luma(b0), m = luma(b1), lb2 = luma(b2);
+    float lc0 = luma(c0), lc1 = luma(c1), lc2 = luma(c2);
+    // The corners between four pixels each.
+    float nw = 0.25 * (lb0 + m + lc0 + lc1), ne = 0.25 * (m + lb2 + lc1 + lc2);
+    float sw = 0.25 * (la0 + la1 + lb0 + m), se = 0.25 * (la1 + la2 + m + lb2);
     float lo = min(m, min(min(nw, ne), min(sw, se)));
     float hi = max(m, max(max(nw, ne), max(sw, se)));
-    if (hi - lo < max(0.04, hi * 0.12)) {
-        fragColor = centre;
-        return;
-    }
-    // Along the edge: perpendicular to the brightness gradient.
+    // No edge: the pixel as it is. Chosen at the end rather than returned early, since a software
+    // renderer runs the rest anyway.
+    bool plain = hi - lo < max(0.04, hi * 0.12);
+    // Along the edge: perpendicular to the brightness gradient, in pixels.
     vec2 along = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
     float damp = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
     along *= 1.0 / (min(abs(along.x), abs(along.y)) + damp);
-    along = clamp(along, vec2(-4.0), vec2(4.0)) * uTexel;
-    vec3 near = 0.5 * (texture(uFrame, uv - along / 6.0).rgb + texture(uFrame, uv + along / 6.0).rgb);
-    vec3 far = 0.5 * near + 0.25 * (texture(uFrame, uv - along * 0.5).rgb + texture(uFrame, uv + along * 0.5).rgb);
+    along = clamp(along, vec2(-4.0), vec2(4.0));
+    // The far pair reaches at most a pixel, the most the 3x3 holds.
+    vec3 near = 0.5 * pair(along / 6.0, a0, a1, a2, b0, b1, b2, c0, c1, c2);
+    vec3 far = 0.5 * near + 0.25 * pair(clamp(along * 0.5, vec2(-1.0), vec2(1.0)), a0, a1, a2, b0, b1, b2, c0,
+                                        c1, c2);
     float lf = luma(far);
-    fragColor = vec4((lf < lo || lf > hi) ? near : far, centre.a);
+    fragColor = plain ? centre : vec4((lf < lo || lf > hi) ? near : far, centre.a);
 }
 )";
 
@@ -303,15 +401,22 @@ void main() {
 const char* const kShapeFragment = R"(#version 330 core
 in vec2 vPixel;
 uniform vec4 uRect;
-uniform int uShape;
 uniform float uRadius;
 uniform vec4 uColor;
 uniform float uSoft;
 uniform vec4 uClip;
-uniform int uStyle;
 uniform float uScale;
 uniform sampler2D uPicture;
+#ifdef VARIANT
+// Fixed when built, so that a software renderer, which runs every branch, runs only this shape's.
+const int uShape = SHAPE;
+const int uStyle = STYLE;
+const int uTextured = TEXTURED;
+#else
+uniform int uShape;
+uniform int uStyle;
 uniform int uTextured;
+#endif
 out vec4 fragColor;
 
 float dot2(vec2 v) { return dot(v, v); }
@@ -417,5 +522,11 @@ void main() {
     fragColor = vec4(vColor.rgb, vColor.a * coverage);
 }
 )";
+
+std::string withDefines(const char* source, const std::string& defines) {
+    std::string s(source);
+    const auto eol = s.find('\n');
+    return eol == std::string::npos ? s : s.insert(eol + 1, defines);
+}
 
 }  // namespace zibu::rt::gl::shaders

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 namespace zibu::rt::gl::shaders {
 
@@ -8,6 +9,7 @@ extern const char* const kMeshFragment;
 extern const char* const kDepthVertex;
 extern const char* const kDepthFragment;
 extern const char* const kSkyVertex;
+extern const char* const kSkyRayVertex;
 extern const char* const kSkyFragment;
 extern const char* const kCloudFieldFragment;
 extern const char* const kEdgeFilterFragment;
@@ -19,5 +21,8 @@ extern const char* const kShapeVertex;
 extern const char* const kShapeFragment;
 extern const char* const kTextVertex;
 extern const char* const kTextFragment;
+
+// The source with `defines` (lines of #define) put just after its #version line.
+std::string withDefines(const char* source, const std::string& defines);
 
 }  // namespace zibu::rt::gl::shaders

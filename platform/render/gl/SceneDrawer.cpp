@@ -43,6 +43,7 @@ struct SceneDrawer::MeshItem {
     float depth;  // along the view axis, for sorting
     std::string picture;
     bool inView;  // else drawn only into the shadow map
+    int level;    // of detail drawn on screen
 };
 
 namespace {
@@ -116,13 +117,17 @@ SceneDrawer::~SceneDrawer() {
 bool SceneDrawer::init(std::string& error) {
     if (!mesh_.build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, error) ||
         !depth_.build("depth", shaders::kDepthVertex, shaders::kDepthFragment, error) ||
-        !sky_.build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error) ||
+        !sky_.build("sky", shaders::kSkyRayVertex,
+                     shaders::withDefines(shaders::kSkyFragment, "#define SKY_RAYS 1\n").c_str(), error) ||
         !particles_.build("particles", shaders::kParticleVertex, shaders::kParticleFragment, error) ||
         !floor_.build("floor", shaders::kFloorVertex, shaders::kFloorFragment, error) ||
         !clouds_.build("clouds", shaders::kSkyVertex, shaders::kCloudFieldFragment, error))
         return false;
     glGenVertexArrays(1, &emptyVao_);
 
+    // What moves may be a swaying tree as well as the pet: the moving map keeps the full size.
+    still_.size = shadowSize_;
+    moving_.size = shadowSize_;
     for (ShadowMap* m : {&still_, &moving_})
         if (!makeShadowMap(*m)) {
             error = "the shadow map frame buffer is incomplete";
@@ -195,7 +200,7 @@ void SceneDrawer::draw(Engine& engine, int width, int height) {
         if (level > 0) data = coarser(data, mr.mesh(), level);
         const SpriteFrames* frames = mr.gameObject().getComponent<SpriteFrames>();
         std::string picture = frames && frames->enabled() ? frames->current() : mr.material.mainTexture;
-        items.push_back({&mr, &meshes_.get(data), data, model, depth, std::move(picture), inView});
+        items.push_back({&mr, &meshes_.get(data), data, model, depth, std::move(picture), inView, level});
     });
 
     const bool shadowed = l.shadows && l.shadowStrength > 0.0f;
@@ -207,30 +212,28 @@ void SceneDrawer::draw(Engine& engine, int width, int height) {
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    mesh_.use();
-    mesh_.set("uViewProjection", viewProjection);
-    mesh_.set("uCameraPosition", camera->gameObject().worldPosition());
-    mesh_.set("uLightDirection", l.direction);
-    mesh_.set("uLightColor", toLinear(l.color) * l.intensity);
+    ++frameCount_;
+    MeshFrame& mf = meshFrame_;
+    mf.viewProjection = viewProjection;
+    mf.cameraPosition = camera->gameObject().worldPosition();
+    mf.lightDirection = l.direction;
+    mf.lightColor = toLinear(l.color) * l.intensity;
     // The sky lights the scene from all around; a little less than it shines, so shapes keep shading.
     const float ambient = 0.5f * l.sky.ambient;
     const glm::vec3 tint = glm::vec3(l.skyTint);
-    mesh_.set("uSkyTop", toLinear(l.sky.topColor * tint) * ambient);
-    mesh_.set("uSkyHorizon", toLinear(l.sky.horizonColor * tint) * ambient);
-    mesh_.set("uSkyGround", toLinear(l.sky.groundColor * tint) * ambient);
-    mesh_.set("uShadows", stillShadows && still_.used ? 1 : 0);
-    mesh_.set("uLightViewProjection", still_.viewProjection);
-    mesh_.set("uNormalBias", still_.texelWorld * 1.5f);
-    mesh_.set("uMovingShadows", movingShadows ? 1 : 0);
-    mesh_.set("uMovingLightViewProjection", moving_.viewProjection);
-    mesh_.set("uMovingNormalBias", moving_.texelWorld * 1.5f);
-    mesh_.set("uShadowStrength", l.shadowStrength);
-    mesh_.set("uShadowSoftness", l.shadowSoftness);
-    mesh_.set("uShadowTaps", cheapShadows_ ? 4 : 9);
-    mesh_.set("uShadowTexel", 1.0f / static_cast<float>(shadowSize_));
-    mesh_.set("uPicture", 0);
-    mesh_.set("uShadowMap", 1);
-    mesh_.set("uMovingShadowMap", 3);
+    mf.skyTop = toLinear(l.sky.topColor * tint) * ambient;
+    mf.skyHorizon = toLinear(l.sky.horizonColor * tint) * ambient;
+    mf.skyGround = toLinear(l.sky.groundColor * tint) * ambient;
+    mf.stillShadows = stillShadows && still_.used;
+    mf.lightViewProjection = still_.viewProjection;
+    mf.normalBias = still_.texelWorld * 1.5f;
+    mf.movingShadows = movingShadows;
+    mf.movingLightViewProjection = moving_.viewProjection;
+    mf.movingNormalBias = moving_.texelWorld * 1.5f;
+    mf.shadowStrength = l.shadowStrength;
+    mf.shadowSoftness = l.shadowSoftness;
+    mf.shadowTexel = 1.0f / static_cast<float>(shadowSize_);
+    mf.movingShadowTexel = 1.0f / static_cast<float>(shadowSize_);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, still_.texture);
     glActiveTexture(GL_TEXTURE3);
@@ -250,7 +253,6 @@ void SceneDrawer::draw(Engine& engine, int width, int height) {
     // The sky only where nothing opaque is.
     drawSky(viewProjection, l);
 
-    mesh_.use();
     std::stable_sort(items.begin(), items.end(),
                      [](const MeshItem& a, const MeshItem& b) { return a.depth > b.depth; });
     glEnable(GL_BLEND);
@@ -260,6 +262,7 @@ void SceneDrawer::draw(Engine& engine, int width, int height) {
 
     glDisable(GL_CULL_FACE);
     drawParticles(*scene, view, viewProjection);
+
     glDepthMask(GL_TRUE);
     glDisable(GL_DEPTH_TEST);
 }
@@ -275,22 +278,82 @@ void SceneDrawer::drawFloor() {
     glBindVertexArray(0);
 }
 
+GlProgram& SceneDrawer::meshProgram(bool textured, bool unlit) {
+    const bool still = meshFrame_.stillShadows && !unlit, moving = meshFrame_.movingShadows && !unlit;
+    MeshVariant& v = meshVariants_[(textured ? 1 : 0) | (unlit ? 2 : 0) | (still ? 4 : 0) | (moving ? 8 : 0)];
+    if (!v.built && !v.failed) {
+        const std::string defines = std::string("#define VARIANT 1\n") +
+                                    "#define TEXTURED " + (textured ? "1" : "0") + "\n" +
+                                    "#define UNLIT " + (unlit ? "1" : "0") + "\n" +
+                                    "#define STILL_SHADOWS " + (still ? "1" : "0") + "\n" +
+                                    "#define MOVING_SHADOWS " + (moving ? "1" : "0") + "\n" +
+                                    "#define SHADOW_TAPS " + (cheapShadows_ ? "4" : "9") + "\n" +
+                                    "#define MOVING_SHADOW_TAPS " + (cheapShadows_ ? "4" : "9") + "\n";
+        std::string error;
+        v.built = v.program.build("mesh variant", shaders::kMeshVertex,
+                                  shaders::withDefines(shaders::kMeshFragment, defines).c_str(), error);
+        v.failed = !v.built;
+    }
+    if (v.built) {
+        v.program.use();
+        if (v.frame != frameCount_) {
+            v.frame = frameCount_;
+            setFrameUniforms(v.program, true);
+        }
+        return v.program;
+    }
+    mesh_.use();
+    if (genericFrame_ != frameCount_) {
+        genericFrame_ = frameCount_;
+        setFrameUniforms(mesh_, false);
+    }
+    mesh_.set("uTextured", textured ? 1 : 0);
+    mesh_.set("uUnlit", unlit ? 1 : 0);
+    return mesh_;
+}
+
+void SceneDrawer::setFrameUniforms(GlProgram& p, bool variant) {
+    const MeshFrame& mf = meshFrame_;
+    p.set("uViewProjection", mf.viewProjection);
+    p.set("uCameraPosition", mf.cameraPosition);
+    p.set("uLightDirection", mf.lightDirection);
+    p.set("uLightColor", mf.lightColor);
+    p.set("uSkyTop", mf.skyTop);
+    p.set("uSkyHorizon", mf.skyHorizon);
+    p.set("uSkyGround", mf.skyGround);
+    p.set("uLightViewProjection", mf.lightViewProjection);
+    p.set("uNormalBias", mf.normalBias);
+    p.set("uMovingLightViewProjection", mf.movingLightViewProjection);
+    p.set("uMovingNormalBias", mf.movingNormalBias);
+    p.set("uShadowStrength", mf.shadowStrength);
+    p.set("uShadowSoftness", mf.shadowSoftness);
+    p.set("uShadowTexel", mf.shadowTexel);
+    p.set("uMovingShadowTexel", mf.movingShadowTexel);
+    p.set("uPicture", 0);
+    p.set("uShadowMap", 1);
+    p.set("uMovingShadowMap", 3);
+    if (!variant) {
+        p.set("uShadows", mf.stillShadows ? 1 : 0);
+        p.set("uMovingShadows", mf.movingShadows ? 1 : 0);
+        p.set("uShadowTaps", cheapShadows_ ? 4 : 9);
+    }
+}
+
 void SceneDrawer::drawMeshes(const std::vector<MeshItem>& items, bool transparent) {
     for (const MeshItem& it : items) {
         const Material& m = it.renderer->material;
         if (m.transparent != transparent || !it.inView) continue;
         const GLuint tex = pictures_.get(it.picture);
-        mesh_.set("uModel", it.model);
-        mesh_.set("uNormalMatrix", glm::inverseTranspose(glm::mat3(it.model)));
-        mesh_.set("uColor", m.color);
-        mesh_.set("uAlbedo", toLinear(glm::vec3(m.color)));
-        mesh_.set("uEmission", m.emission);
-        mesh_.set("uEmissionLinear", toLinear(m.emission));
-        mesh_.set("uTextured", tex ? 1 : 0);
-        mesh_.set("uPictureST", glm::vec4(m.mainTextureScale, m.mainTextureOffset));
-        mesh_.set("uSmoothness", std::clamp(m.getFloat(Material::kSmoothness, 0.25f), 0.0f, 1.0f));
-        mesh_.set("uRim", std::max(0.0f, m.getFloat(Material::kRim, 1.0f)));
-        mesh_.set("uUnlit", m.getFloat(Material::kUnlit, 0.0f) > 0.5f ? 1 : 0);
+        GlProgram& p = meshProgram(tex != 0, m.getFloat(Material::kUnlit, 0.0f) > 0.5f);
+        p.set("uModel", it.model);
+        p.set("uNormalMatrix", glm::inverseTranspose(glm::mat3(it.model)));
+        p.set("uColor", m.color);
+        p.set("uAlbedo", toLinear(glm::vec3(m.color)));
+        p.set("uEmission", m.emission);
+        p.set("uEmissionLinear", toLinear(m.emission));
+        p.set("uPictureST", glm::vec4(m.mainTextureScale, m.mainTextureOffset));
+        p.set("uSmoothness", std::clamp(m.getFloat(Material::kSmoothness, 0.25f), 0.0f, 1.0f));
+        p.set("uRim", std::max(0.0f, m.getFloat(Material::kRim, 1.0f)));
         glBindTexture(GL_TEXTURE_2D, tex);
         // A mirrored placement turns the winding inside out.
         const bool mirrored = glm::determinant(glm::mat3(it.model)) < 0.0f;
@@ -317,7 +380,8 @@ void SceneDrawer::drawSky(const glm::mat4& viewProjection, const Lighting& l) {
     sky_.set("uTint", l.skyTint);
     sky_.set("uSunDirection", l.direction);
     sky_.set("uSunColor", l.color * l.intensity);
-    sky_.set("uRotation", l.skyRotation);
+    const float turn = glm::radians(l.skyRotation);
+    sky_.set("uRotation", glm::vec2(std::cos(turn), std::sin(turn)));
     sky_.set("uClouds", clouds ? l.sky.clouds : 0.0f);
     sky_.set("uCloudField", 2);
     glActiveTexture(GL_TEXTURE2);
@@ -340,8 +404,10 @@ bool SceneDrawer::cloudField() {
     glGetIntegerv(GL_VIEWPORT, viewport);
     glGenTextures(1, &cloudTexture_);
     glBindTexture(GL_TEXTURE_2D, cloudTexture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R16, kCloudFieldSize, kCloudFieldSize, 0, GL_RED, GL_UNSIGNED_SHORT,
-                 nullptr);
+    // OpenGL ES 3.0 draws into no 16-bit normalised format: 8 bits there.
+    const bool es = !epoxy_is_desktop_gl();
+    glTexImage2D(GL_TEXTURE_2D, 0, es ? GL_R8 : GL_R16, kCloudFieldSize, kCloudFieldSize, 0, GL_RED,
+                 es ? GL_UNSIGNED_BYTE : GL_UNSIGNED_SHORT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -375,14 +441,19 @@ bool SceneDrawer::cloudField() {
 bool SceneDrawer::makeShadowMap(ShadowMap& m) {
     glGenTextures(1, &m.texture);
     glBindTexture(GL_TEXTURE_2D, m.texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
-                 GL_UNSIGNED_INT, nullptr);
+    // 16 bits hold the depth of casters a few tens of units deep finer than the bias, at half the
+    // memory and traffic.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, m.size, m.size, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_SHORT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
-    const float border[] = {1.0f, 1.0f, 1.0f, 1.0f};
-    glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
+    // Past the map is lit: the shader tests the bounds itself, so OpenGL ES 3.0, which has no border
+    // colour, clamps to the edge.
+    const bool border = epoxy_is_desktop_gl();
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, border ? GL_CLAMP_TO_BORDER : GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, border ? GL_CLAMP_TO_BORDER : GL_CLAMP_TO_EDGE);
+    const float white[] = {1.0f, 1.0f, 1.0f, 1.0f};
+    if (border) glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, white);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     glBindTexture(GL_TEXTURE_2D, 0);
@@ -422,6 +493,7 @@ bool SceneDrawer::updateShadows(const std::vector<MeshItem>& items, const Lighti
     const float step = kShadowReach / 4.0f;
     const glm::vec3 snapped = glm::floor(focus / step) * step;
     ShadowMap next;
+    next.size = still_.size;
     next.used = fitShadow(still, l, snapped, next);
     std::size_t signature = std::hash<float>{}(next.used ? 1.0f : 0.0f);
     auto mix = [&](const void* data, std::size_t bytes) {
@@ -471,13 +543,13 @@ bool SceneDrawer::fitShadow(const std::vector<const MeshItem*>& casters, const L
     const glm::mat4 proj =
         glm::ortho(lo.x - margin, hi.x + margin, lo.y - margin, hi.y + margin, -hi.z - 1.0f, -lo.z + 1.0f);
     m.viewProjection = proj * lightView;
-    m.texelWorld = (std::max(hi.x - lo.x, hi.y - lo.y) + 2.0f * margin) / static_cast<float>(shadowSize_);
+    m.texelWorld = (std::max(hi.x - lo.x, hi.y - lo.y) + 2.0f * margin) / static_cast<float>(m.size);
     return true;
 }
 
 void SceneDrawer::fillShadow(const ShadowMap& m, const std::vector<const MeshItem*>& casters) {
     glBindFramebuffer(GL_FRAMEBUFFER, m.fbo);
-    glViewport(0, 0, shadowSize_, shadowSize_);
+    glViewport(0, 0, m.size, m.size);
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -489,8 +561,15 @@ void SceneDrawer::fillShadow(const ShadowMap& m, const std::vector<const MeshIte
     depth_.set("uLightViewProjection", m.viewProjection);
     for (const MeshItem* it : casters) {
         depth_.set("uModel", it->model);
-        glBindVertexArray(it->buffers->vao);
-        glDrawElements(GL_TRIANGLES, it->buffers->count, GL_UNSIGNED_INT, nullptr);
+        // Outlines need only be as fine as the map's texels, mostly coarser than the screen's pixels:
+        // fewer triangles for a renderer that shades vertices on one thread.
+        const GlMeshes::Buffers* b = it->buffers;
+        const MeshDesc& desc = it->renderer->mesh();
+        const int level = detailForScreen(desc, largestScale(it->model) / std::max(m.texelWorld, 1e-6f));
+        if (level > it->level)
+            if (auto full = it->renderer->meshData()) b = &meshes_.get(coarser(full, desc, level));
+        glBindVertexArray(b->vao);
+        glDrawElements(GL_TRIANGLES, b->count, GL_UNSIGNED_INT, nullptr);
     }
     glBindVertexArray(0);
     glDisable(GL_POLYGON_OFFSET_FILL);

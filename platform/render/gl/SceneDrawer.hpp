@@ -42,6 +42,7 @@ class SceneDrawer {
     void drawSky(const glm::mat4& viewProjection, const Lighting& l);
     struct ShadowMap {
         GLuint fbo = 0, texture = 0;
+        int size = 0;  // texels a side
         glm::mat4 viewProjection{1.0f};
         float texelWorld = 0.0f;
         bool used = false;  // holds casters
@@ -56,6 +57,19 @@ class SceneDrawer {
                    ShadowMap& m) const;
     void fillShadow(const ShadowMap& m, const std::vector<const MeshItem*>& casters);
     void drawMeshes(const std::vector<MeshItem>& items, bool transparent);
+    // What every mesh program of a frame is given, set on each the first time the frame uses it.
+    struct MeshFrame {
+        glm::mat4 viewProjection{1.0f}, lightViewProjection{1.0f}, movingLightViewProjection{1.0f};
+        glm::vec3 cameraPosition{0.0f}, lightDirection{0.0f}, lightColor{0.0f};
+        glm::vec3 skyTop{0.0f}, skyHorizon{0.0f}, skyGround{0.0f};
+        float normalBias = 0.0f, movingNormalBias = 0.0f, shadowStrength = 0.0f, shadowSoftness = 0.0f;
+        float shadowTexel = 0.0f, movingShadowTexel = 0.0f;
+        bool stillShadows = false, movingShadows = false;
+    };
+    // The mesh program with the switches of one surface built in (textured, unlit, the shadow maps
+    // it reads), made on first use; the general one if it cannot be built.
+    GlProgram& meshProgram(bool textured, bool unlit);
+    void setFrameUniforms(GlProgram& p, bool variant);
     void drawParticles(const Scene& scene, const glm::mat4& view, const glm::mat4& viewProjection);
     // The texture of cloud noise, made on first use; false if it could not be.
     bool cloudField();
@@ -68,6 +82,14 @@ class SceneDrawer {
     int shadowSize_;
     bool cheapShadows_ = false;
     GlProgram mesh_, depth_, sky_, particles_, floor_, clouds_;
+    struct MeshVariant {
+        GlProgram program;
+        bool built = false, failed = false;
+        std::uint64_t frame = 0;  // the last frame its frame uniforms were set for
+    };
+    MeshVariant meshVariants_[16];
+    MeshFrame meshFrame_;
+    std::uint64_t frameCount_ = 0, genericFrame_ = 0;
     static constexpr int kCloudFieldSize = 1024;
     GLuint cloudTexture_ = 0;
     bool cloudFailed_ = false;

@@ -212,22 +212,38 @@ void UiDrawer::shadow(const UIRect& r, SpriteShape s, float radius, glm::vec2 of
     shape(d, radius, f);
 }
 
+GlProgram& UiDrawer::shapeProgram(const ShapeDraw& d) {
+    const int shape = static_cast<int>(d.shape), textured = d.texture ? 1 : 0;
+    if (shape < 0 || shape >= kShapes || d.style < 0 || d.style >= kStyles) return program_;
+    Variant& v = variants_[(shape * kStyles + d.style) * 2 + textured];
+    if (!v.built && !v.failed) {
+        const std::string defines = "#define VARIANT 1\n#define SHAPE " + std::to_string(shape) +
+                                    "\n#define STYLE " + std::to_string(d.style) + "\n#define TEXTURED " +
+                                    std::to_string(textured) + "\n";
+        std::string error;
+        v.built = v.program.build("shape variant", shaders::kShapeVertex,
+                                  shaders::withDefines(shaders::kShapeFragment, defines).c_str(), error);
+        v.failed = !v.built;
+    }
+    return v.built ? v.program : program_;
+}
+
 void UiDrawer::shape(const ShapeDraw& d, float radius, const Frame& f) {
     const float margin = d.soft + 2.0f;  // room for the soft edge outside the rectangle
-    program_.use();
-    program_.set("uViewport", f.viewport);
-    program_.set("uQuad", glm::vec4(d.rect.x - margin, d.rect.y - margin, d.rect.w + 2 * margin,
-                                    d.rect.h + 2 * margin));
-    program_.set("uRect", glm::vec4(d.rect.x, d.rect.y, d.rect.w, d.rect.h));
-    program_.set("uShape", static_cast<int>(d.shape));
-    program_.set("uRadius", radius);
-    program_.set("uColor", d.color);
-    program_.set("uSoft", d.soft);
-    program_.set("uClip", d.clip);
-    program_.set("uStyle", d.style);
-    program_.set("uScale", f.scale);
-    program_.set("uPicture", 0);
-    program_.set("uTextured", d.texture ? 1 : 0);
+    GlProgram& p = shapeProgram(d);
+    p.use();
+    p.set("uViewport", f.viewport);
+    p.set("uQuad", glm::vec4(d.rect.x - margin, d.rect.y - margin, d.rect.w + 2 * margin, d.rect.h + 2 * margin));
+    p.set("uRect", glm::vec4(d.rect.x, d.rect.y, d.rect.w, d.rect.h));
+    p.set("uShape", static_cast<int>(d.shape));
+    p.set("uRadius", radius);
+    p.set("uColor", d.color);
+    p.set("uSoft", d.soft);
+    p.set("uClip", d.clip);
+    p.set("uStyle", d.style);
+    p.set("uScale", f.scale);
+    p.set("uPicture", 0);
+    p.set("uTextured", d.texture ? 1 : 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, d.texture);
     glBindVertexArray(vao_);

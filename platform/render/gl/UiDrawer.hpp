@@ -53,7 +53,17 @@ class UiDrawer {
     GlPictures& pictures_;
     GlText text_;
     FontFaces& faces_;
+    // The program with one shape, style and texturing built in, made on first use; the general one
+    // if it cannot be built.
+    GlProgram& shapeProgram(const ShapeDraw& d);
+
     GlProgram program_;
+    struct Variant {
+        GlProgram program;
+        bool built = false, failed = false;
+    };
+    static constexpr int kShapes = 8, kStyles = 5;
+    Variant variants_[kShapes * kStyles * 2];
     GLuint vao_ = 0, vbo_ = 0;
 };
 

@@ -270,6 +270,16 @@ TEST_F(BallTest, TheFloatTurnsIntoTheSlideByTheBallsSpeed) {
     EXPECT_NEAR(yaw(), -paso, 1e-3f);
 }
 
+// A long back-and-forth drag must leave the float's rotation a unit quaternion: a drifting one reads
+// back as a changing scale, and the collider was rebuilt (its contacts dropped) every step.
+TEST_F(BallTest, ALongDragKeepsTheFloatsScale) {
+    play();
+    for (int i = 0; i < 200; ++i) arrastrar(i % 2 == 0 ? 30.0f : -29.0f, 3);
+    EXPECT_NEAR(glm::length(flotador().transform().rotation), 1.0f, 1e-6f);
+    const glm::mat4 m = flotador().worldMatrix();
+    EXPECT_NEAR(glm::length(glm::vec3(m[0])), 1.0f, 1e-5f);
+}
+
 TEST_F(BallTest, TheFloatStaysOutsidePlay) {
     arrastrar(50, 3);
     EXPECT_FLOAT_EQ(flotador().worldPosition().x, 0.0f);

@@ -426,3 +426,42 @@ TEST_P(SweptBounce, AFastBouncyBallLeavesAWallMirrored) {
 INSTANTIATE_TEST_SUITE_P(Velocidades, SweptBounce, ::testing::Values(10.0f, 25.0f, 50.0f));
 
 }  // namespace
+
+// A collider that reaches ahead pairs early in the broadphase, but meets and parts on the same steps
+// as one that does not, whether it or what it meets is the trigger, going and coming back.
+struct ReachCase {
+    bool moverIsTrigger;
+};
+class ReachAhead : public BodiesTest, public ::testing::WithParamInterface<ReachCase> {};
+
+TEST_P(ReachAhead, AMoverThatReachesAheadMeetsOnTheSameStepsAsOneThatDoesNot) {
+    const bool moverTrigger = GetParam().moverIsTrigger;
+    std::vector<std::vector<std::string>> runs;
+    for (bool reach : {false, true}) {
+        const std::string name = reach ? "Reach" : "Plain";
+        engine->registerScene(name, [&](rt::Scene& s) {
+            block(s, "Wall", {-5, 0, 0}, {1, 10, 1}, !moverTrigger);
+            auto& mover = block(s, "Mover", {0, 0, 0}, {1, 1, 1}, moverTrigger);
+            mover.getComponent<rt::BoxCollider>()->setReachAhead(reach);
+        });
+        ASSERT_TRUE(engine->loadInitialScene(name));
+        frames(1);
+        contacts.clear();
+        std::vector<std::string> met;
+        // Towards the wall, back out of it, and in again: 0.1 a step, a steady mover's pace.
+        const float legs[] = {-0.1f, 0.1f, -0.1f};
+        int step = 0;
+        for (float dx : legs)
+            for (int i = 0; i < 50; ++i, ++step) {
+                obj("Mover").transform().position.x += dx;
+                steps(1);
+                for (const std::string& c : contacts) met.push_back(std::to_string(step) + " " + c);
+                contacts.clear();
+            }
+        runs.push_back(met);
+    }
+    EXPECT_EQ(runs[0].size(), 4u);  // both objects hear of each entry, and there are two
+    EXPECT_EQ(runs[1], runs[0]);
+}
+
+INSTANTIATE_TEST_SUITE_P(BodiesTest, ReachAhead, ::testing::Values(ReachCase{false}, ReachCase{true}));

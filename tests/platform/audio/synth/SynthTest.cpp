@@ -1,3 +1,4 @@
+#include <cstdio>
 #include "platform/audio/Synth.hpp"
 
 #include "platform/audio/RecordingAudioBackend.hpp"
@@ -182,3 +183,19 @@ TEST(Synth, HoldsLengthsInRangeAndChecksItsDefinition) {
 }
 
 }  // namespace
+
+// The minigames' blasts and crashes keep their deep thud and rumble, and carry crackle in the band
+// small speakers play, so that an explosion is heard on a phone as more than a click.
+TEST(Synth, ExplosionsCrackleOnSmallSpeakersAndKeepTheirThud) {
+    const rt::Synth synth;
+    for (const auto& [recipe, seconds] :
+         {std::pair{"boom", 1.3}, std::pair{"crash", 0.45}, std::pair{"crash", 1.2}}) {
+        rt::Pcm p = synth.make(recipe, seconds);
+        p.samples.resize(std::max<std::size_t>(p.samples.size(), 8192 * 2), 0);
+        const double band = rt::measureMix(p).bandShare, low = rt::measureMix(p, 20.0, 250.0).bandShare;
+        std::printf("%s %.2f s: 1-5 kHz %.0f%%, below 250 Hz %.0f%%\n", recipe, seconds, band * 100.0,
+                    low * 100.0);
+        EXPECT_GT(band, 0.2) << recipe << " " << seconds;
+        EXPECT_GT(low, 0.15) << recipe << " " << seconds;
+    }
+}

@@ -1,0 +1,416 @@
+#include "home/VistasPanelJuegos.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+#include <unistd.h>
+
+#include "core/Etiquetas.hpp"
+#include "platform/input/Input.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/render/Miniaturas.hpp"
+#include "platform/runtime/Engine.hpp"
+#include "platform/runtime/Scene.hpp"
+#include "platform/runtime/SceneObject.hpp"
+#include "platform/services/Files.hpp"
+#include "platform/ui/UISystem.hpp"
+#include "platform/ui/Widgets.hpp"
+
+namespace zibu {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char kMagia[8] = {'Z', 'B', 'V', 'I', 'S', 'T', 'A', '1'};
+// Magic, key, width, height, pixel checksum; then the pixels.
+constexpr std::size_t kCabecera = 8 + 8 + 4 + 4 + 8;
+
+struct Fnv {
+    std::uint64_t h = 1469598103934665603ull;
+    void add(const void* p, std::size_t n) {
+        const auto* b = static_cast<const std::uint8_t*>(p);
+        for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    }
+    void add(const std::string& s) { add(s.data(), s.size() + 1); }
+    template <class T>
+    void num(T v) {
+        add(&v, sizeof v);
+    }
+};
+
+std::uint64_t sumaPixeles(const std::vector<std::uint8_t>& px) {
+    Fnv f;
+    f.add(px.data(), px.size());
+    return f.h;
+}
+
+template <class T>
+void poner(std::vector<std::uint8_t>& out, std::size_t at, T v) {
+    std::memcpy(out.data() + at, &v, sizeof v);
+}
+template <class T>
+T tomar(const std::vector<std::uint8_t>& in, std::size_t at) {
+    T v;
+    std::memcpy(&v, in.data() + at, sizeof v);
+    return v;
+}
+
+// Something the player must dodge, drawn, in the camera's view across the screen's width.
+bool obstaculoEnVista(const rt::Scene& s, int ancho) {
+    const rt::Camera* cam = rt::Camera::main(s);
+    if (!cam) return false;
+    bool visto = false;
+    for (rt::SceneObject* o : s.findWithTag(etiquetas::kObstaculoPlayer)) {
+        if (visto || o->destroyed() || !o->activeInHierarchy()) continue;
+        const glm::vec3 p = cam->worldToScreenPoint(o->worldPosition());
+        // Well in from the right edge, so it reads as one the player is about to meet.
+        visto = p.z > 0.0f && p.x > 0.0f && p.x < 0.72f * static_cast<float>(ancho);
+    }
+    return visto;
+}
+
+// Whole or not at all, as a cache needs: written beside it and renamed over it (without waiting for
+// the disk, which a lost cache file does not deserve).
+std::optional<std::string> guardar(const fs::path& archivo, const std::vector<std::uint8_t>& bytes) {
+    const fs::path temporal = archivo.string() + ".tmp" + std::to_string(getpid());
+    {
+        std::ofstream out(temporal, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        if (!out) {
+            std::error_code ec;
+            fs::remove(temporal, ec);
+            return std::string("it could not be written");
+        }
+    }
+    std::error_code ec;
+    fs::rename(temporal, archivo, ec);
+    if (ec) fs::remove(temporal, ec);
+    return ec ? std::optional<std::string>(ec.message()) : std::nullopt;
+}
+
+double segundosDesde(std::chrono::steady_clock::time_point t) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+}
+
+}  // namespace
+
+// A minigame's scene as a player first sees it: built in an engine of its own (silent, headless, on
+// a scratch data folder, its screen the size of the picture), started as a player starts it and run
+// a few frames at a time. Nothing of it reaches the game's engine but a line in the log when it went
+// wrong.
+struct VistasPanelJuegos::Taller {
+    fs::path carpeta;
+    rt::Log log{false, 200};
+    std::unique_ptr<rt::Engine> engine;
+    bool hecha = false;  // the scene is built and started
+    int paso = 0;        // frames run since the start
+    int ultimoSalto = -100;
+    float alturaInicial = 0.0f;
+    double segundos = 0.0;  // spent on it, for the log
+
+    Taller(const rt::SceneBuilder& construir, const fs::path& contenido) {
+        std::error_code ec;
+        std::string plantilla = (fs::temp_directory_path(ec) / "zibu-vista-XXXXXX").string();
+        if (!mkdtemp(plantilla.data())) throw std::runtime_error("no scratch folder for the preview");
+        carpeta = plantilla;
+        rt::EngineConfig cfg;
+        cfg.contentFolder = contenido;
+        cfg.dataFolder = carpeta;
+        cfg.seed = 7;
+        cfg.screenWidth = kAncho;
+        cfg.screenHeight = kAlto;
+        engine = std::make_unique<rt::Engine>(cfg, log);
+        engine->registerScene("vista", construir);
+    }
+    ~Taller() {
+        engine.reset();
+        std::error_code ec;
+        fs::remove_all(carpeta, ec);
+    }
+
+    // Builds the scene and starts the game in it: the dearest step, in a frame of its own.
+    bool empezar() {
+        hecha = engine->loadInitialScene("vista");
+        if (!hecha) return false;
+        engine->frame(1.0 / 60.0);
+        auto& ui = engine->subsystem<rt::UISystem>();
+        if (auto* iniciar = ui.findControl("IniciarJuego")) ui.click(*iniciar);
+        if (auto* j = engine->activeScene()->findFirstWithTag(etiquetas::kPlayer))
+            alturaInicial = j->worldPosition().y;
+        return true;
+    }
+
+    // One frame of play, with a hop when the moment asks for one. True when the moment has come.
+    bool avanzar(const MomentoVista& m) {
+        auto& input = engine->subsystem<rt::Input>();
+        bool saltar = false;
+        if (m.flotar) {
+            const auto* j = engine->activeScene()->findFirstWithTag(etiquetas::kPlayer);
+            saltar = j && j->worldPosition().y < alturaInicial && paso - ultimoSalto >= 12;
+        } else {
+            saltar = paso % 18 == 10;
+        }
+        if (saltar) {
+            ultimoSalto = paso;
+            input.pushPointerMove(kAncho * 0.5f, kAlto * 0.5f);
+            input.pushPointerButton(rt::PointerButton::Primary, true);
+        } else if (paso - ultimoSalto == 2) {
+            input.pushPointerButton(rt::PointerButton::Primary, false);
+        }
+        engine->frame(1.0 / 60.0);
+        ++paso;
+        if (paso < m.minimo) return false;
+        if (paso >= std::max(m.minimo, m.maximo) || !m.obstaculoEnVista) return true;
+        return obstaculoEnVista(*engine->activeScene(), kAncho);
+    }
+
+    std::optional<std::string> error() const {
+        for (const std::string& l : log.lines())
+            if (l.find("[error]") != std::string::npos) return l;
+        return std::nullopt;
+    }
+};
+
+VistasPanelJuegos::VistasPanelJuegos() = default;
+VistasPanelJuegos::~VistasPanelJuegos() = default;
+
+fs::path VistasPanelJuegos::archivoCache(const fs::path& carpeta, int numero) {
+    return carpeta / ("vista_juego" + std::to_string(numero) + ".zbv");
+}
+
+std::uint64_t VistasPanelJuegos::claveCache(const fs::path& contenido, int numero) {
+    Fnv f;
+    f.add(std::string(kMagia, sizeof kMagia));
+    f.num(numero);
+    f.num(kAncho);
+    f.num(kAlto);
+    // This build: the running program's size and time.
+    std::error_code ec;
+    const fs::path programa = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        f.add(programa.string());
+        f.num(static_cast<std::uint64_t>(fs::file_size(programa, ec)));
+        f.num(static_cast<std::int64_t>(fs::last_write_time(programa, ec).time_since_epoch().count()));
+    }
+    // This content: every file's name and bytes, in name order.
+    std::vector<fs::path> archivos;
+    for (fs::recursive_directory_iterator it(contenido, ec), fin; !ec && it != fin; it.increment(ec))
+        if (it->is_regular_file(ec)) archivos.push_back(it->path());
+    std::sort(archivos.begin(), archivos.end());
+    for (const fs::path& a : archivos) {
+        f.add(fs::relative(a, contenido, ec).generic_string());
+        std::ifstream in(a, std::ios::binary);
+        char trozo[16384];
+        while (in.read(trozo, sizeof trozo) || in.gcount() > 0)
+            f.add(trozo, static_cast<std::size_t>(in.gcount()));
+    }
+    return f.h;
+}
+
+std::vector<std::uint8_t> VistasPanelJuegos::bytesCache(const rt::Picture& pic, std::uint64_t clave) {
+    std::vector<std::uint8_t> out(kCabecera + pic.rgba.size());
+    std::memcpy(out.data(), kMagia, sizeof kMagia);
+    poner<std::uint64_t>(out, 8, clave);
+    poner<std::uint32_t>(out, 16, static_cast<std::uint32_t>(pic.width));
+    poner<std::uint32_t>(out, 20, static_cast<std::uint32_t>(pic.height));
+    poner<std::uint64_t>(out, 24, sumaPixeles(pic.rgba));
+    std::copy(pic.rgba.begin(), pic.rgba.end(), out.begin() + static_cast<std::ptrdiff_t>(kCabecera));
+    return out;
+}
+
+std::optional<rt::Picture> VistasPanelJuegos::leerCache(const fs::path& archivo, std::uint64_t clave,
+                                                        int ancho, int alto, std::string& motivo) {
+    const std::size_t pixeles = static_cast<std::size_t>(ancho) * static_cast<std::size_t>(alto) * 4u;
+    const rt::FileRead r = rt::readFileLimited(archivo, kCabecera + pixeles);
+    motivo.clear();
+    if (r.missing) return std::nullopt;
+    if (!r.error.empty()) {
+        motivo = r.error;
+        return std::nullopt;
+    }
+    const auto& b = r.bytes;
+    if (b.size() < kCabecera || std::memcmp(b.data(), kMagia, sizeof kMagia) != 0) {
+        motivo = "it is not a preview picture";
+        return std::nullopt;
+    }
+    if (tomar<std::uint64_t>(b, 8) != clave) {
+        motivo = "it was made by another build or from other content";
+        return std::nullopt;
+    }
+    if (tomar<std::uint32_t>(b, 16) != static_cast<std::uint32_t>(ancho) ||
+        tomar<std::uint32_t>(b, 20) != static_cast<std::uint32_t>(alto) || b.size() != kCabecera + pixeles) {
+        motivo = "its size is wrong";
+        return std::nullopt;
+    }
+    rt::Picture pic;
+    pic.width = ancho;
+    pic.height = alto;
+    pic.rgba.assign(b.begin() + static_cast<std::ptrdiff_t>(kCabecera), b.end());
+    if (sumaPixeles(pic.rgba) != tomar<std::uint64_t>(b, 24)) {
+        motivo = "its pixels are damaged";
+        return std::nullopt;
+    }
+    return pic;
+}
+
+void VistasPanelJuegos::start() {
+    inicio_ = engine().clock().realtime;
+    auto* escenas = engine().findSubsystem<EscenasMinijuegos>();
+    if (!escenas) return;
+    carpeta_ = escenas->carpetaCache;
+    for (std::size_t i = 0; i < escenas->constructores.size(); ++i) {
+        auto* panel = gameObject().scene().find("previewJuegos" + std::to_string(i + 1));
+        if (!panel || !escenas->constructores[i]) continue;
+        Vista v;
+        v.numero = static_cast<int>(i + 1);
+        v.id = "juegos/vista/" + std::to_string(i + 1);
+        v.panel = panel;
+        v.construir = escenas->constructores[i];
+        if (i < escenas->momentos.size()) v.momento = escenas->momentos[i];
+        // Over the whole panel, under its caption card.
+        auto& o = panel->addChild("vistaEscena");
+        rt::RectUI r;
+        r.anchorMin = {0.0f, 0.0f};
+        r.anchorMax = {1.0f, 1.0f};
+        r.sizeDelta = {0.0f, 0.0f};
+        o.addComponent<rt::RectUI>(r);
+        v.imagen = &o.addComponent<rt::Image>();
+        v.imagen->color = {1.0f, 1.0f, 1.0f, 0.0f};
+        v.imagen->raycastTarget = false;
+        o.setActive(false);
+        vistas.push_back(std::move(v));
+    }
+}
+
+std::uint64_t VistasPanelJuegos::clave(int numero) {
+    auto it = claves_.find(numero);
+    if (it == claves_.end()) it = claves_.emplace(numero, claveCache(engine().contentFolder(), numero)).first;
+    return it->second;
+}
+
+bool VistasPanelJuegos::desdeCache(Vista& v) {
+    v.buscada = true;
+    if (carpeta_.empty()) return false;
+    const fs::path archivo = archivoCache(carpeta_, v.numero);
+    std::string motivo;
+    auto pic = leerCache(archivo, clave(v.numero), kAncho, kAlto, motivo);
+    if (pic) {
+        engine().subsystem<rt::Miniaturas>().poner(v.id, std::move(*pic));
+        v.hecha = true;
+        return true;
+    }
+    if (motivo.empty())
+        engine().log().info("Minigame preview: no cached picture of minigame " + std::to_string(v.numero) +
+                            " in " + archivo.string() + "; it is made");
+    else
+        engine().log().warning("Minigame preview: the cached picture " + archivo.string() + " is not used (" +
+                               motivo + "); it is made again");
+    return false;
+}
+
+// A step of making v's picture, within the frame's budget: build its minigame, run it, draw it.
+void VistasPanelJuegos::trabajar(Vista& v) {
+    const auto t0 = std::chrono::steady_clock::now();
+    auto abandonar = [&](const std::string& porque) {
+        engine().log().warning("Minigame preview: minigame " + std::to_string(v.numero) + ": " + porque);
+        v.hecha = true;
+        taller_.reset();
+    };
+    try {
+        if (!taller_) {
+            taller_ = std::make_shared<Taller>(v.construir, engine().contentFolder());
+            taller_->segundos += segundosDesde(t0);
+            return;
+        }
+        Taller& t = *taller_;
+        if (!t.hecha) {
+            if (!t.empezar()) return abandonar(t.error().value_or("its scene could not be built"));
+            t.segundos += segundosDesde(t0);
+            return;
+        }
+        bool llego = false;
+        do {
+            llego = t.avanzar(v.momento);
+        } while (!llego && segundosDesde(t0) < kPresupuesto);
+        t.segundos += segundosDesde(t0);
+        if (!llego) return;
+        if (auto e = t.error()) engine().log().warning("Minigame preview: " + *e);
+        auto& m = engine().subsystem<rt::Miniaturas>();
+        rt::PedidoMiniatura p;
+        p.id = v.id;
+        p.ancho = kAncho;
+        p.alto = kAlto;
+        p.encuadre.camaraDeEscena = true;
+        p.encuadre.superMuestreo = 1;  // a big picture: smooth enough, and a quarter of the cost
+        const auto t1 = std::chrono::steady_clock::now();
+        std::optional<rt::Picture> pic =
+            t.engine->activeScene() ? m.pintar(*t.engine->activeScene(), p) : std::nullopt;
+        t.segundos += segundosDesde(t1);
+        if (!pic) return abandonar("its scene could not be drawn");
+        engine().log().info("Minigame preview: minigame " + std::to_string(v.numero) + " drawn after " +
+                            std::to_string(t.paso) + " frames of play, in " +
+                            std::to_string(static_cast<int>(t.segundos * 1000.0 + 0.5)) + " ms of work");
+        if (!carpeta_.empty()) {
+            std::error_code ec;
+            fs::create_directories(carpeta_, ec);
+            const fs::path archivo = archivoCache(carpeta_, v.numero);
+            if (auto err = guardar(archivo, bytesCache(*pic, clave(v.numero))))
+                engine().log().warning("Minigame preview: the picture could not be kept in " +
+                                       archivo.string() + ": " + *err);
+        }
+        m.poner(v.id, std::move(*pic));
+        v.hecha = true;
+        taller_.reset();
+    } catch (const std::exception& e) {
+        abandonar(e.what());
+    }
+}
+
+void VistasPanelJuegos::update() {
+    auto* m = engine().findSubsystem<rt::Miniaturas>();
+    // Headless nothing is drawn: no minigame is run for a picture no one sees.
+    if (m && m->disponible()) {
+        // Read back what was kept, one a frame; then make the rest, one at a time, once home has run
+        // for a moment.
+        Vista* buscar = nullptr;
+        Vista* hacer = nullptr;
+        for (Vista& v : vistas) {
+            if (!v.buscada && !buscar) buscar = &v;
+            if (v.buscada && !v.hecha && !hacer) hacer = &v;
+        }
+        if (buscar)
+            desdeCache(*buscar);
+        else if (hacer && engine().clock().realtime - inicio_ >= kEspera)
+            trabajar(*hacer);
+    }
+    mostrar();
+}
+
+void VistasPanelJuegos::mostrar() {
+    auto* m = engine().findSubsystem<rt::Miniaturas>();
+    if (!m || m->version() == visto_) return;
+    visto_ = m->version();
+    for (Vista& v : vistas) {
+        if (v.puesta || !v.imagen || !m->miniatura(v.id)) continue;
+        v.puesta = true;
+        v.imagen->sprite = rt::nombreMiniatura(v.id);
+        v.imagen->color = {1.0f, 1.0f, 1.0f, 1.0f};
+        auto& o = v.imagen->gameObject();
+        o.setActive(true);
+        // The drawn picture goes; the caption card comes over the scene's picture.
+        std::vector<rt::SceneObject*> hijos;
+        for (auto& ch : v.panel->children()) hijos.push_back(ch.get());
+        for (auto* ch : hijos) {
+            if (ch->name().rfind("dibujo", 0) == 0) ch->setActive(false);
+            if (ch->name() == "tarjetaTexto") ch->setParent(&o, false);
+        }
+    }
+}
+
+}  // namespace zibu

@@ -1,0 +1,99 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/render/Pictures.hpp"
+#include "platform/runtime/Engine.hpp"
+
+namespace zibu::rt {
+
+class Scene;
+
+// How a small picture is drawn from its models.
+struct EncuadreMiniatura {
+    // Framed on the models' bounds, looked at from this direction (towards them), or from the
+    // studio scene's main camera (a scene's preview: its sky behind it).
+    bool camaraDeEscena = false;
+    glm::vec3 desde{0.35f, 0.3f, 1.0f};
+    float relleno = 0.95f;      // share of the picture's side the models fill
+    glm::vec4 fondo{0.0f};      // background, straight alpha; clear by default
+    float campoVision = 30.0f;  // degrees, when framed on the bounds
+    float radioEsquina = 0.0f;  // rounded corners, in the picture's pixels
+    int superMuestreo = 2;      // drawn at 2x and averaged down (smooth edges), or 1 (big pictures)
+};
+
+// One picture to make: `construir` fills a scene of its own (never started: its objects are only
+// looked at) with the models, a light and a sky to light them by. Made again on a new GL context.
+struct PedidoMiniatura {
+    std::string id;               // cache key; also what the picture is called: nombreMiniatura(id)
+    int ancho = 128, alto = 128;  // 8..1024
+    std::function<void(Scene&)> construir;
+    EncuadreMiniatura encuadre;
+};
+
+// The drawing backend's side: draws a built studio scene, and hands a made picture to the
+// interface's pictures under a name.
+class PintorMiniaturas {
+  public:
+    virtual ~PintorMiniaturas() = default;
+    virtual std::optional<Picture> pintar(const Scene& estudio, const PedidoMiniatura& pedido) = 0;
+    virtual void mostrar(const std::string& nombre, const Picture& picture) = 0;
+    // The end of a round of requests: what was made for drawing them may go.
+    virtual void terminar() {}
+};
+
+// The name an interface image shows the picture of `id` by.
+std::string nombreMiniatura(const std::string& id);
+
+// Small pictures of models (shop items, scene previews) drawn once offscreen, kept by id. Requests
+// are served between frames (after the every-frame hooks) while a painter is connected, a few at a
+// time; without one (headless) nothing is made and asking costs nothing.
+class Miniaturas : public Subsystem {
+  public:
+    explicit Miniaturas(Engine& engine);
+
+    // A new painter (a new GL context): every picture asked for is made again for it; one put is
+    // shown to it again. Null disconnects.
+    void conectar(std::shared_ptr<PintorMiniaturas> pintor);
+    bool disponible() const { return pintor_ != nullptr; }
+
+    // Asks for a picture; a request for an id already asked for is ignored. A bad size is logged.
+    void pedir(PedidoMiniatura pedido);
+    bool pedido(const std::string& id) const { return pedidos_.count(id) != 0; }
+    // The made picture, or null while it is not (or cannot be) made.
+    const Picture* miniatura(const std::string& id) const;
+    // Changes whenever a picture is made: what shows them can tell when to look again.
+    std::uint64_t version() const { return version_; }
+    // Makes what is waiting now (tests; the frame hook does it within a time budget).
+    void servirTodo();
+
+    // A picture made elsewhere (a scene's preview, or one read back from a cache) kept under `id`
+    // and shown as nombreMiniatura(id), replacing what was there.
+    void poner(const std::string& id, Picture picture);
+    // Draws a live scene (one run elsewhere) now, as `pedido` frames it; nothing without a painter
+    // or when it cannot be drawn (logged).
+    std::optional<Picture> pintar(const Scene& escena, const PedidoMiniatura& pedido);
+
+  private:
+    void servir(double presupuestoSegundos);
+    Engine& engine_;
+    std::shared_ptr<PintorMiniaturas> pintor_;
+    struct Entrada {
+        PedidoMiniatura pedido;
+        std::optional<Picture> hecha;
+        bool pendiente = true;
+        bool fallida = false;
+    };
+    std::map<std::string, Entrada> pedidos_;
+    std::vector<std::string> cola_;  // ids waiting, in the order asked
+    std::uint64_t version_ = 0;
+};
+
+}  // namespace zibu::rt

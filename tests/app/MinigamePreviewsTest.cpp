@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/Juego.hpp"
+#include "core/NombresEscenas.hpp"
+#include "home/VerificarCinematicaInicial.hpp"
+#include "home/VistasPanelJuegos.hpp"
+#include "platform/desktop/DesktopWindow.hpp"
+#include "platform/render/Miniaturas.hpp"
+#include "platform/render/gl/MiniaturasGl.hpp"
+#include "platform/services/Files.hpp"
+#include "platform/ui/Widgets.hpp"
+#include "shared/EscenasMinijuegos.hpp"
+#include "tests/support/EngineFixture.hpp"
+
+using namespace zibu;
+
+namespace {
+
+// The minigame panel shows a picture of each minigame's own scene, drawn once from its camera after
+// it ran a moment in an engine of its own; the game's engine is left as it was.
+class MinigamePreviewsTest : public test::EngineFixture {
+  protected:
+    static void SetUpTestSuite() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+    // Home on a GL window, its previews kept in the test's own cache folder.
+    void home(rt::DesktopWindow& window) {
+        engine->setScreenSize(640, 360);
+        rt::gl::conectarMiniaturas(*engine, *window.renderer());
+        app::registrarEscenas(*engine);
+        engine->subsystem<EscenasMinijuegos>().carpetaCache = cache();
+        engine->subsystem<CinematicaDeLaPartida>().cinematica = false;
+        ASSERT_TRUE(engine->loadInitialScene(kEscenaPrincipal));
+        engine->frame(kFrame);
+    }
+    std::filesystem::path cache() const { return dir.path() / "cache"; }
+    bool todas() const {
+        for (int n = 1; n <= 4; ++n)
+            if (!engine->subsystem<rt::Miniaturas>().miniatura("juegos/vista/" + std::to_string(n)))
+                return false;
+        return true;
+    }
+    // Frames until every preview is there (a minute of home at most).
+    void hastaTodas() {
+        for (int i = 0; i < 3600 && !todas(); ++i) engine->frame(kFrame);
+    }
+    int lineasCon(const std::string& texto, std::size_t desde = 0) const {
+        int n = 0;
+        for (std::size_t i = desde; i < log.lines().size(); ++i)
+            n += log.lines()[i].find(texto) != std::string::npos;
+        return n;
+    }
+};
+
+TEST_F(MinigamePreviewsTest, EachMinigameHasAPictureOfItsSceneInThePanel) {
+    rt::DesktopWindow window(log);
+    std::string error;
+    ASSERT_TRUE(window.open(640, 360, "Zibu previews", error)) << error;
+    home(window);
+    // Not while home is first shown: only after it has run a moment.
+    frames(30);
+    for (int n = 1; n <= 4; ++n)
+        EXPECT_EQ(engine->subsystem<rt::Miniaturas>().miniatura("juegos/vista/" + std::to_string(n)),
+                  nullptr);
+    const auto t0 = std::chrono::steady_clock::now();
+    hastaTodas();
+    std::printf("four previews made in %.0f ms\n",
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    frames(2);
+
+    auto& m = engine->subsystem<rt::Miniaturas>();
+    glm::vec3 medias[4];
+    for (int n = 1; n <= 4; ++n) {
+        const std::string id = "juegos/vista/" + std::to_string(n);
+        const rt::Picture* p = m.miniatura(id);
+        ASSERT_NE(p, nullptr) << id;
+        // A scene, not one flat colour: its pixels spread.
+        glm::vec3 suma(0.0f), lo(1.0f), hi(0.0f);
+        for (std::size_t i = 0; i + 3 < p->rgba.size(); i += 4) {
+            const glm::vec3 c = glm::vec3(p->rgba[i], p->rgba[i + 1], p->rgba[i + 2]) / 255.0f;
+            suma += c;
+            lo = glm::min(lo, c);
+            hi = glm::max(hi, c);
+        }
+        medias[n - 1] = suma / static_cast<float>(p->width * p->height);
+        EXPECT_GT(glm::length(hi - lo), 0.5f) << id;
+        auto* panel = engine->activeScene()->find("previewJuegos" + std::to_string(n));
+        ASSERT_NE(panel, nullptr);
+        auto* vista = panel->child("vistaEscena");
+        ASSERT_NE(vista, nullptr);
+        EXPECT_EQ(vista->getComponent<rt::Image>()->sprite, rt::nombreMiniatura(id));
+        // The caption rides over it.
+        EXPECT_NE(vista->child("tarjetaTexto"), nullptr) << id;
+    }
+    for (int a = 0; a < 4; ++a)
+        for (int b = a + 1; b < 4; ++b) EXPECT_GT(glm::length(medias[a] - medias[b]), 0.03f) << a << " " << b;
+    // Nothing of the minigames reached the home scene.
+    EXPECT_EQ(engine->activeScene()->name(), kEscenaPrincipal);
+    EXPECT_EQ(lineasCon("[warn"), 0);
+    // Minigame 1 was drawn once its towers had come in, not at its first moment.
+    EXPECT_EQ(lineasCon("minigame 1 drawn after 45 frames"), 0);
+    EXPECT_EQ(lineasCon("minigame 1 drawn after"), 1);
+}
+
+// The pictures are kept: a second start shows them without running a minigame; a damaged file is
+// logged and its picture made again, and kept whole.
+TEST_F(MinigamePreviewsTest, PreviewsAreKeptForTheNextStartAndADamagedOneIsMadeAgain) {
+    rt::DesktopWindow window(log);
+    std::string error;
+    ASSERT_TRUE(window.open(640, 360, "Zibu previews", error)) << error;
+    home(window);
+    hastaTodas();
+    ASSERT_TRUE(todas());
+    for (int n = 1; n <= 4; ++n)
+        EXPECT_TRUE(std::filesystem::exists(VistasPanelJuegos::archivoCache(cache(), n))) << n;
+
+    // Damage: a changed pixel, a cut file, another program's file.
+    const auto a2 = VistasPanelJuegos::archivoCache(cache(), 2);
+    const auto a3 = VistasPanelJuegos::archivoCache(cache(), 3);
+    const auto a4 = VistasPanelJuegos::archivoCache(cache(), 4);
+    auto b2 = rt::readFileLimited(a2, 1u << 21).bytes;
+    b2[b2.size() / 2] ^= 0x5A;
+    ASSERT_FALSE(rt::writeFileAtomic(a2, b2));
+    std::filesystem::resize_file(a3, 100);
+    ASSERT_FALSE(rt::writeFileAtomic(a4, std::string_view("not a picture")));
+
+    makeEngine();
+    const std::size_t desde = log.lines().size();
+    home(window);
+    frames(6);
+    auto& m = engine->subsystem<rt::Miniaturas>();
+    EXPECT_NE(m.miniatura("juegos/vista/1"), nullptr);
+    for (int n = 2; n <= 4; ++n) EXPECT_EQ(m.miniatura("juegos/vista/" + std::to_string(n)), nullptr) << n;
+    EXPECT_EQ(lineasCon("pixels are damaged", desde), 1);
+    EXPECT_EQ(lineasCon("size is wrong", desde), 1);
+    EXPECT_EQ(lineasCon("not a preview picture", desde), 1);
+    hastaTodas();
+    EXPECT_TRUE(todas());
+    EXPECT_EQ(lineasCon("minigame 1 drawn", desde), 0);  // read back, not run
+    EXPECT_EQ(lineasCon(" drawn after ", desde), 3);
+    std::string motivo;
+    for (int n = 2; n <= 4; ++n) {
+        const auto a = VistasPanelJuegos::archivoCache(cache(), n);
+        EXPECT_TRUE(VistasPanelJuegos::leerCache(a, VistasPanelJuegos::claveCache(ZIBU_CONTENT_DIR, n),
+                                                 VistasPanelJuegos::kAncho, VistasPanelJuegos::kAlto, motivo))
+            << a << " " << motivo;
+    }
+
+    // The third start reads back all four, none of them shown by its drawn picture for long.
+    makeEngine();
+    const std::size_t tercero = log.lines().size();
+    home(window);
+    frames(6);
+    EXPECT_TRUE(todas());
+    EXPECT_EQ(lineasCon("Minigame preview", tercero), 0);
+}
+
+}  // namespace
