@@ -8,7 +8,7 @@
 namespace zibu {
 
 namespace rt {
-class Image;
+struct Image;
 class SceneObject;
 }  // namespace rt
 
