@@ -12,8 +12,10 @@
 #include "app/Juego.hpp"
 #include "core/NombresEscenas.hpp"
 #include "platform/desktop/DesktopWindow.hpp"
+#include "platform/render/gl/MiniaturasGl.hpp"
 #include "platform/runtime/Engine.hpp"
 #include "platform/ui/UISystem.hpp"
+#include "shared/EscenasMinijuegos.hpp"
 #include "tests/support/TempDir.hpp"
 
 using namespace zibu;
@@ -100,6 +102,10 @@ double game(bool play, double* firstFrameSeconds) {
     cfg.contentFolder = ZIBU_CONTENT_DIR;
     rt::Engine engine(cfg, log);
     app::registrarEscenas(engine);
+    // Wired as the app wires it: item pictures and minigame previews drawn by the window's renderer,
+    // the previews made as on a first start (an empty cache folder of the run's own).
+    if (window.renderer()) rt::gl::conectarMiniaturas(engine, *window.renderer());
+    engine.subsystem<EscenasMinijuegos>().carpetaCache = dir.path() / "cache";
     if (!engine.loadInitialScene(play ? kEscenaPrincipal : kEscenaIntro)) return -1.0;
     auto drawn = [&] {
         engine.frame(1.0 / 60.0);
@@ -117,7 +123,8 @@ double game(bool play, double* firstFrameSeconds) {
     };
     for (int i = 0; i < 20; ++i) drawn();
     clic("BotonPressStart");
-    for (int i = 0; i < kShown * 2; ++i) drawn();
+    // Long enough at home for the four minigame previews to be made (they start 1.5 s in).
+    for (int i = 0; i < kShown * 8; ++i) drawn();
     clic("BotonTienda");
     for (int i = 0; i < kShown; ++i) drawn();
     glFinish();
