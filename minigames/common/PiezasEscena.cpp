@@ -86,6 +86,19 @@ void cielo(rt::Scene& escena, const Contenido& c, const CieloPorDefecto& d, cons
     sky.material.setFloat(rt::Sky::kRotation, c.real("giro", 0.0f, -360.0f, 360.0f));
 }
 
+BrilloZibucito brilloDorado() {
+    return {.colorAura = "#fff2a8",
+            .alfaAura = 0.3f,
+            .destellos = rt::ParticleEffectDef{.rate = 12.0f,
+                                               .lifetime = 0.8f,
+                                               .speed = 1.2f,
+                                               .spread = 180.0f,
+                                               .radius = 0.9f,
+                                               .startSize = 0.4f,
+                                               .playOnStart = true},
+            .aditivo = false};
+}
+
 void adornarZibucito(rt::SceneObject& z, const Contenido& zib, int capa, const BrilloZibucito& brillo) {
     if (auto* col = z.getComponent<rt::SphereCollider>()) col->setLayer(capa);
     const Contenido aura = zib.parte("aura");

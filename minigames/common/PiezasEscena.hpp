@@ -53,6 +53,8 @@ struct BrilloZibucito {
     rt::ParticleEffectDef destellos;
     bool aditivo = false;
 };
+// The warm golden glow the star-like collectibles share (minigames 3 and 4).
+BrilloZibucito brilloDorado();
 // The collectible's collider on the minigame's layer for it, and its aura and sparkles from the
 // content ("aura", "destellos") over those defaults.
 void adornarZibucito(rt::SceneObject& z, const Contenido& zib, int capa, const BrilloZibucito& brillo);

@@ -433,17 +433,7 @@ void construirMarcadorZibucito(rt::Scene& escena, const PartesMinijuego& partes,
     marcador.transform().position = zib.vector3("marcador", {0, -0.9f, 0});
     if (!partes.zibucito) return;
     rt::SceneObject& z = *partes.zibucito;
-    piezas::adornarZibucito(z, zib, kCapaZibucito,
-                            {.colorAura = "#fff2a8",
-                             .alfaAura = 0.3f,
-                             .destellos = rt::ParticleEffectDef{.rate = 12.0f,
-                                                                .lifetime = 0.8f,
-                                                                .speed = 1.2f,
-                                                                .spread = 180.0f,
-                                                                .radius = 0.9f,
-                                                                .startSize = 0.4f,
-                                                                .playOnStart = true},
-                             .aditivo = false});
+    piezas::adornarZibucito(z, zib, kCapaZibucito, piezas::brilloDorado());
 }
 
 }  // namespace
