@@ -5,7 +5,9 @@
 #include <stb/stb_image.h>
 
 #include <functional>
+#include <map>
 
+#include "core/NombresEscenas.hpp"
 #include "platform/audio/Audio.hpp"
 #include "platform/audio/SdlAudioBackend.hpp"
 #include "platform/desktop/DesktopWindow.hpp"
@@ -13,8 +15,10 @@
 #include "platform/render/gl/MiniaturasGl.hpp"
 #include "platform/runtime/Engine.hpp"
 #include "platform/runtime/ScreenCapture.hpp"
+#include "platform/runtime/Scene.hpp"
 #include "platform/services/Content.hpp"
 #include "platform/services/SettingsStore.hpp"
+#include "scenes/CargadorNivel.hpp"
 
 #ifndef ZIBU_APP_ID
 #define ZIBU_APP_ID "zibu"
@@ -38,32 +42,60 @@ bool teclaDe(const std::string& nombre, rt::Key& k) {
     return rt::keyFromName(nombre, k);  // Escape, Space, Tab, Up..., M, F11, PadA...
 }
 
-// The installed icon, next to the content: share/zibu/content -> share/icons/hicolor.
-// The long clips of the sound boards (the tunes), home first: made ahead so that no scene's first
-// frame waits a third of a second for its music. A board that cannot be read is left to the scenes,
-// which log it.
-std::vector<rt::AudioClip> clipsLargos(const std::filesystem::path& contenido) {
-    std::vector<rt::AudioClip> out;
-    std::function<void(const nlohmann::json&, const std::string&)> buscar = [&](const nlohmann::json& j,
-                                                                                 const std::string& nombre) {
-        if (!j.is_object()) return;
-        if (j.contains("recipe") && j.contains("seconds")) {
-            if (j["recipe"].is_string() && j["seconds"].is_number() && j["seconds"].get<double>() >= 8.0 &&
-                j["seconds"].get<double>() <= 600.0)
-                out.push_back(rt::AudioClip{nombre, j["seconds"].get<double>(), j["recipe"].get<std::string>()});
-            return;
+// The long clips (the tunes) each scene's sound board holds: home's, and each minigame's. A board
+// that cannot be read is left to the scenes, which log it.
+std::map<std::string, std::vector<rt::AudioClip>> clipsLargos(const std::filesystem::path& contenido) {
+    std::map<std::string, std::vector<rt::AudioClip>> out;
+    std::function<void(const nlohmann::json&, const std::string&, std::vector<rt::AudioClip>&)> buscar =
+        [&](const nlohmann::json& j, const std::string& nombre, std::vector<rt::AudioClip>& en) {
+            if (!j.is_object()) return;
+            if (j.contains("recipe") && j.contains("seconds")) {
+                if (j["recipe"].is_string() && j["seconds"].is_number() &&
+                    j["seconds"].get<double>() >= rt::SdlAudioBackend::kLongSeconds &&
+                    j["seconds"].get<double>() <= 600.0)
+                    en.push_back(
+                        rt::AudioClip{nombre, j["seconds"].get<double>(), j["recipe"].get<std::string>()});
+                return;
+            }
+            for (const auto& [clave, valor] : j.items()) buscar(valor, clave, en);
+        };
+    try {
+        buscar(rt::loadContent(contenido, "sonidos_principal.json"), "sonidos_principal.json",
+               out[kEscenaPrincipal]);
+    } catch (const std::exception&) {
+    }
+    try {
+        const nlohmann::json tablero = rt::loadContent(contenido, "sonidos_juegos.json");
+        for (int n = 1; n <= 4; ++n) {
+            const std::string parte = "juego" + std::to_string(n);
+            if (tablero.contains(parte)) buscar(tablero[parte], parte, out[escenaJuego(n)]);
         }
-        for (const auto& [clave, valor] : j.items()) buscar(valor, clave);
-    };
-    for (const char* tablero : {"sonidos_principal.json", "sonidos_juegos.json"}) {
-        try {
-            buscar(rt::loadContent(contenido, tablero), tablero);
-        } catch (const std::exception&) {
-        }
+    } catch (const std::exception&) {
     }
     return out;
 }
 
+// Only the tunes of the scene being played and of the one being gone to are kept: each is made
+// ahead while the transition waits, and let go once its scene is left (home's 64 s alone are 11 MB).
+void sonidoPorEscena(rt::Engine& engine) {
+    auto tableros = clipsLargos(engine.contentFolder());
+    if (auto* b = dynamic_cast<rt::SdlAudioBackend*>(engine.subsystem<rt::AudioSystem>().backend()))
+        b->synthesiseAhead(tableros[kEscenaPrincipal]);  // where a player mostly starts
+    engine.onPhase(rt::FramePhase::SceneChanged, [&engine, tableros = std::move(tableros)] {
+        auto* b = dynamic_cast<rt::SdlAudioBackend*>(engine.subsystem<rt::AudioSystem>().backend());
+        if (!b || !engine.activeScene()) return;
+        const std::string& escena = engine.activeScene()->name();
+        if (escena == kEscenaTransicion) {
+            if (auto it = tableros.find(CargadorNivel::seleccionNivel); it != tableros.end())
+                b->synthesiseAhead(it->second);
+        } else if (auto it = tableros.find(escena); it != tableros.end()) {
+            b->releaseLongClips(it->second);
+            b->synthesiseAhead(it->second);
+        }
+    });
+}
+
+// The installed icon, next to the content: share/zibu/content -> share/icons/hicolor.
 rt::PixelImage icono(const std::filesystem::path& contenido) {
     const auto ruta =
         contenido.parent_path().parent_path() / "icons/hicolor/64x64/apps" / (ZIBU_APP_ID ".png");
@@ -91,8 +123,8 @@ bool Escritorio::abrir(int ancho, int alto, std::string& error) {
 void Escritorio::conectar(rt::Engine& engine, std::optional<bool> pantallaCompleta) {
     auto backend = std::make_unique<rt::SdlAudioBackend>(log_);
     sonido_ = backend->available();
-    backend->synthesiseAhead(clipsLargos(engine.contentFolder()));
     engine.subsystem<rt::AudioSystem>().setBackend(std::move(backend));
+    sonidoPorEscena(engine);
     rt::DesktopWindow* v = ventana_.get();
     engine.subsystem<rt::ScreenCapture>().setSceneCapturer(
         [v, &engine](const std::filesystem::path& ruta, std::string& error) {

@@ -117,8 +117,9 @@ void BM_FotogramaDibujado(benchmark::State& state, Vista vista) {
         window.swap();
         glFinish();
     };
-    // First frames upload meshes and pictures; they are the start's cost, not a frame's.
-    for (int i = 0; i < 3; ++i) drawn();
+    // First frames upload meshes and pictures, and what stands still settles into the shadow map kept
+    // between frames (after 30 drawn frames): the start's cost, not a frame's at rest.
+    for (int i = 0; i < 40; ++i) drawn();
     std::vector<double> ms, cpu;
     for (auto _ : state) {
         const auto t0 = Clock::now();

@@ -9,10 +9,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/Escritorio.hpp"
 #include "app/Juego.hpp"
 #include "core/NombresEscenas.hpp"
-#include "platform/desktop/DesktopWindow.hpp"
-#include "platform/render/gl/MiniaturasGl.hpp"
 #include "platform/runtime/Engine.hpp"
 #include "platform/ui/UISystem.hpp"
 #include "shared/EscenasMinijuegos.hpp"
@@ -89,28 +88,31 @@ double oneTriangleWindow() {
     return peakMb();
 }
 
-// The game as it starts (the intro), or at home and in the shop; kShown frames drawn of the last.
+// The game as it starts (the intro), or played: home (long enough for the minigame previews of a
+// first start), the shop and each minigame, kShown frames or more of each.
 double game(bool play, double* firstFrameSeconds) {
     const auto t0 = std::chrono::steady_clock::now();
     test::TempDir dir;
     rt::Log log(false);
-    rt::DesktopWindow window(log);
+    // Wired as the app wires it: the window's drawing, item pictures and minigame previews, and
+    // sound (its long clips made ahead), the previews made as on a first start (an empty cache
+    // folder of the run's own).
+    app::Escritorio escritorio(log);
     std::string error;
-    if (!window.open(1280, 720, "Zibu bench", error)) return -1.0;
+    if (!escritorio.abrir(1280, 720, error)) return -1.0;
     rt::EngineConfig cfg;
     cfg.dataFolder = dir.path();
     cfg.contentFolder = ZIBU_CONTENT_DIR;
+    cfg.screenWidth = 1280;
+    cfg.screenHeight = 720;
     rt::Engine engine(cfg, log);
+    escritorio.conectar(engine, false);
     app::registrarEscenas(engine);
-    // Wired as the app wires it: item pictures and minigame previews drawn by the window's renderer,
-    // the previews made as on a first start (an empty cache folder of the run's own).
-    if (window.renderer()) rt::gl::conectarMiniaturas(engine, *window.renderer());
     engine.subsystem<EscenasMinijuegos>().carpetaCache = dir.path() / "cache";
     if (!engine.loadInitialScene(play ? kEscenaPrincipal : kEscenaIntro)) return -1.0;
     auto drawn = [&] {
         engine.frame(1.0 / 60.0);
-        window.render(engine);
-        window.swap();
+        escritorio.dibujar(engine);
     };
     drawn();
     glFinish();
@@ -127,6 +129,12 @@ double game(bool play, double* firstFrameSeconds) {
     for (int i = 0; i < kShown * 8; ++i) drawn();
     clic("BotonTienda");
     for (int i = 0; i < kShown; ++i) drawn();
+    for (const std::string* juego : {&kEscenaJuego1, &kEscenaJuego2, &kEscenaJuego3, &kEscenaJuego4}) {
+        if (!engine.loadScene(*juego)) return -1.0;
+        for (int i = 0; i < 10; ++i) drawn();
+        clic("IniciarJuego");
+        for (int i = 0; i < kShown * 2; ++i) drawn();
+    }
     glFinish();
     return peakMb();
 }

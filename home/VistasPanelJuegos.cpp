@@ -321,6 +321,7 @@ void VistasPanelJuegos::trabajar(Vista& v) {
         engine().log().warning("Minigame preview: minigame " + std::to_string(v.numero) + ": " + porque);
         v.hecha = true;
         taller_.reset();
+        rt::devolverMemoriaLibre();
     };
     try {
         if (!taller_) {
@@ -367,6 +368,7 @@ void VistasPanelJuegos::trabajar(Vista& v) {
         m.poner(v.id, std::move(*pic));
         v.hecha = true;
         taller_.reset();
+        rt::devolverMemoriaLibre();  // a whole minigame's engine was just let go
     } catch (const std::exception& e) {
         abandonar(e.what());
     }

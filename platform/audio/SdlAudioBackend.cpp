@@ -3,9 +3,14 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <set>
 #include <stdexcept>
 #include <system_error>
 
@@ -51,7 +56,11 @@ SdlAudioBackend::SdlAudioBackend(Log& log, const SdlAudioDef& def)
 }
 
 SdlAudioBackend::~SdlAudioBackend() {
-    stopAhead_ = true;
+    {
+        std::lock_guard lock(aheadMutex_);
+        stopAhead_ = true;
+    }
+    aheadWake_.notify_all();
     if (aheadWorker_.joinable()) aheadWorker_.join();
     if (!open_) return;
     Mix_HaltChannel(-1);
@@ -71,11 +80,11 @@ SdlAudioBackend::Clip* SdlAudioBackend::clipFor(const AudioClip& clip) {
         log_.warning("Audio: clip '" + clip.name + "' has an unknown recipe '" + clip.recipe +
                      "'; a blip plays");
     auto made = std::make_unique<Clip>();
-    std::shared_future<std::vector<std::int16_t>> ahead;
+    std::future<std::vector<std::int16_t>> ahead;
     {
         std::lock_guard lock(aheadMutex_);
         if (auto a = ahead_.find(key); a != ahead_.end()) {
-            ahead = a->second;
+            ahead = std::move(a->second.future);
             ahead_.erase(a);
         }
     }
@@ -97,42 +106,91 @@ void SdlAudioBackend::preload(const AudioClip& clip) {
 }
 
 void SdlAudioBackend::synthesiseAhead(std::vector<AudioClip> clips) {
-    if (!open_ || aheadWorker_.joinable()) return;
-    struct Trabajo {
-        AudioClip clip;
-        std::promise<std::vector<std::int16_t>> hecho;
-    };
-    auto trabajos = std::make_shared<std::vector<Trabajo>>();
+    if (!open_ || noWorker_) return;
+    std::vector<Trabajo> nuevos;
     {
         std::lock_guard lock(aheadMutex_);
         for (AudioClip& c : clips) {
             const std::string key = keyOf(c);
             if (clips_.count(key) || ahead_.count(key) || !Synth::knows(c.recipe)) continue;
-            trabajos->push_back({std::move(c), {}});
-            ahead_[key] = trabajos->back().hecho.get_future().share();
+            Trabajo t{std::move(c), {}, std::make_shared<std::atomic<bool>>(true)};
+            ahead_[key] = Ahead{t.hecho.get_future(), t.querido};
+            nuevos.push_back(std::move(t));
         }
+        if (nuevos.empty()) return;
+        for (Trabajo& t : nuevos) cola_.push_back(std::move(t));
     }
-    if (trabajos->empty()) return;
-    // A synthesiser of its own: nothing is shared with the main thread but the promises.
+    aheadWake_.notify_one();
+    if (aheadWorker_.joinable()) return;
+    // A synthesiser of its own, at the device's rate: nothing is shared with the main thread but the
+    // queue and the promises.
     try {
-        aheadWorker_ = std::thread([this, trabajos] {
-            const Synth synth;
-            for (Trabajo& t : *trabajos) {
-                if (stopAhead_) return;
+        aheadWorker_ = std::thread([this, def = synthDefFor(def_)] {
+            const Synth synth(def);
+            for (;;) {
+                Trabajo t;
+                {
+                    std::unique_lock lock(aheadMutex_);
+                    aheadWake_.wait(lock, [this] { return stopAhead_ || !cola_.empty(); });
+                    if (stopAhead_) return;
+                    t = std::move(cola_.front());
+                    cola_.pop_front();
+                }
+                if (!*t.querido) continue;  // let go before its turn: its promise breaks unheard
                 try {
                     t.hecho.set_value(synth.make(t.clip).samples);
                 } catch (...) {
                     t.hecho.set_exception(std::current_exception());
                 }
+#if defined(__GLIBC__)
+                // The mixing was done in this thread's own heap, which the C library would keep.
+                bool vacia = false;
+                {
+                    std::lock_guard lock(aheadMutex_);
+                    vacia = cola_.empty();
+                }
+                if (vacia) malloc_trim(0);
+#endif
             }
         });
     } catch (const std::system_error& e) {
         // No thread to be had (a web page without workers, a process at its limit): no clip may
         // wait for a promise no one keeps, so each is made when it first plays.
+        noWorker_ = true;
         std::lock_guard lock(aheadMutex_);
-        for (const Trabajo& t : *trabajos) ahead_.erase(keyOf(t.clip));
+        cola_.clear();
+        ahead_.clear();
         log_.info(std::string("Audio: the tunes are made as they first play (no worker thread: ") + e.what() +
                   ")");
+    }
+}
+
+void SdlAudioBackend::releaseLongClips(const std::vector<AudioClip>& keep) {
+    std::set<std::string> kept;
+    for (const AudioClip& c : keep) kept.insert(keyOf(c));
+    {
+        std::lock_guard lock(aheadMutex_);
+        for (auto it = ahead_.begin(); it != ahead_.end();) {
+            if (kept.count(it->first)) {
+                ++it;
+                continue;
+            }
+            *it->second.querido = false;
+            it = ahead_.erase(it);
+        }
+    }
+    for (auto it = clips_.begin(); it != clips_.end();) {
+        Clip& c = *it->second;
+        const bool largo = c.samples.size() >= static_cast<std::size_t>(kLongSeconds * def_.sampleRate) * 2;
+        bool sonando = false;
+        for (int ch = 0; open_ && c.chunk && ch < static_cast<int>(channels_.size()); ++ch)
+            sonando = sonando || (Mix_Playing(ch) && Mix_GetChunk(ch) == c.chunk);
+        if (!largo || sonando || kept.count(it->first)) {
+            ++it;
+            continue;
+        }
+        if (c.chunk) Mix_FreeChunk(c.chunk);
+        it = clips_.erase(it);
     }
 }
 

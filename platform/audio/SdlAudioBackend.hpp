@@ -1,6 +1,8 @@
 #pragma once
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <future>
 #include <map>
 #include <memory>
@@ -41,10 +43,17 @@ class SdlAudioBackend : public AudioBackend {
 
     // Synthesises a clip now, so that its first play does not wait for it.
     void preload(const AudioClip& clip);
-    // Synthesises these clips, in order, on a worker thread, so that long ones (the tunes) are ready
-    // before their first play rather than made in the frame that starts them. A play that comes
-    // first waits for its clip; the worker stops at the next clip when the backend goes.
+    // Clips this long or longer (the tunes) are the ones worth making ahead and letting go.
+    static constexpr double kLongSeconds = 8.0;
+
+    // Synthesises these clips, in order after any still waiting, on a worker thread, so that long
+    // ones (the tunes) are ready before their first play rather than made in the frame that starts
+    // them. A play that comes first waits for its clip; the worker stops at the next clip when the
+    // backend goes.
     void synthesiseAhead(std::vector<AudioClip> clips);
+    // Lets go of the long clips, made or waiting to be made ahead, that are not in `keep` and not
+    // sounding now: a tune that a later scene plays again is made again (ahead, or at its play).
+    void releaseLongClips(const std::vector<AudioClip>& keep);
     // Clips handed ahead whose first play has not come yet (made or still being made).
     std::size_t clipsAhead() const;
     std::size_t cachedClips() const { return clips_.size(); }
@@ -74,9 +83,23 @@ class SdlAudioBackend : public AudioBackend {
     std::map<std::string, std::unique_ptr<Clip>> clips_;
     std::vector<Channel> channels_;
     std::map<const AudioSource*, int> channelOf_;
-    mutable std::mutex aheadMutex_;
-    std::map<std::string, std::shared_future<std::vector<std::int16_t>>> ahead_;
-    std::atomic<bool> stopAhead_{false};
+    // A clip handed ahead: what its first play takes (under the lock, moving the samples out: never
+    // two copies), and whether it is still wanted (the worker skips one let go before its turn).
+    struct Ahead {
+        std::future<std::vector<std::int16_t>> future;
+        std::shared_ptr<std::atomic<bool>> querido;
+    };
+    struct Trabajo {
+        AudioClip clip;
+        std::promise<std::vector<std::int16_t>> hecho;
+        std::shared_ptr<std::atomic<bool>> querido;
+    };
+    mutable std::mutex aheadMutex_;  // guards ahead_, cola_ and stopAhead_
+    std::condition_variable aheadWake_;
+    std::map<std::string, Ahead> ahead_;
+    std::deque<Trabajo> cola_;  // waiting for the worker, in order
+    bool stopAhead_ = false;
+    bool noWorker_ = false;
     std::thread aheadWorker_;
 };
 

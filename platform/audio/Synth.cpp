@@ -607,13 +607,12 @@ bool Synth::loops(std::string_view recipe) {
     return (kindOf(recipe) == "tune" || kindOf(recipe) == "motor") && knows(recipe);
 }
 
-Pcm Synth::make(std::string_view recipe, double seconds) const {
-    if (!std::isfinite(seconds)) seconds = 0.01;
-    seconds = std::clamp(seconds, 0.01, 600.0);
-    const bool loop = loops(recipe);
-    Mix m(def_.sampleRate, seconds, loop);
+namespace {
+
+// Lays the recipe's sounds into the mix (or the part of them its window holds).
+void lay(Mix& m, std::string_view recipe) {
     const std::string_view kind = kindOf(recipe), arg = argOf(recipe);
-    if (!knows(recipe)) {
+    if (!Synth::knows(recipe)) {
         blip(m, 660.0, 0.3f);
     } else if (kind == "blip") {
         blip(m, std::clamp(*number(arg), 20.0, 12000.0));
@@ -658,7 +657,31 @@ Pcm Synth::make(std::string_view recipe, double seconds) const {
     } else if (kind == "boom") {
         boom(m);
     }
-    return m.finish(def_.volume, !loop);
+}
+
+}  // namespace
+
+Pcm Synth::make(std::string_view recipe, double seconds) const {
+    if (!std::isfinite(seconds)) seconds = 0.01;
+    seconds = std::clamp(seconds, 0.01, 600.0);
+    const bool loop = loops(recipe);
+    const std::size_t frames = Mix::framesOf(def_.sampleRate, seconds);
+    const auto window = static_cast<std::size_t>(std::max(0.0, def_.windowSeconds) * def_.sampleRate);
+    if (window == 0 || frames <= window) {
+        Mix m(def_.sampleRate, seconds, loop);
+        lay(m, recipe);
+        return m.finish(def_.volume, !loop);
+    }
+    // A long clip (a tune) window by window: a float mix of the whole would be twice the clip's size.
+    Pcm out;
+    out.sampleRate = def_.sampleRate;
+    out.samples.resize(frames * 2);
+    for (std::size_t from = 0; from < frames; from += window) {
+        Mix m(def_.sampleRate, seconds, loop, from, window);
+        lay(m, recipe);
+        m.finishInto(out, def_.volume, !loop);
+    }
+    return out;
 }
 
 }  // namespace zibu::rt

@@ -21,6 +21,9 @@ struct Pcm {
 struct SynthDef {
     int sampleRate = 44100;  // 8000..192000
     float volume = 0.9f;     // full scale of the loudest sounds, in (0, 1]
+    // Clips longer than this are made this many seconds at a time (the same samples, less memory
+    // while they are made); 0 makes each at once.
+    double windowSeconds = 4.0;
 };
 
 // Makes every sound of the game from a short recipe, the same samples for the same recipe and length:

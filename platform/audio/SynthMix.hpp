@@ -57,14 +57,24 @@ struct Note {
 
 // The mix being made, in floats. A circular mix wraps what runs past its end back to its start, so a
 // loop's last notes ring on into its first beat exactly as they would when it plays again.
+// A mix may hold only a window of its frames: the same sounds are laid down and what falls outside
+// the window is dropped, so a long clip is made window by window without a float copy of the whole
+// (each sample sums the same sounds in the same order: the windows join into the same samples).
 class Mix {
   public:
-    Mix(int rate, double seconds, bool circular)
+    static std::size_t framesOf(int rate, double seconds) {
+        return std::max<std::size_t>(1, static_cast<std::size_t>(std::lround(seconds * rate)));
+    }
+    Mix(int rate, double seconds, bool circular) : Mix(rate, seconds, circular, 0, framesOf(rate, seconds)) {}
+    // Only the frames [from, from + count) of the whole are kept.
+    Mix(int rate, double seconds, bool circular, std::size_t from, std::size_t count)
         : rate_(rate),
-          frames_(std::max<std::size_t>(1, static_cast<std::size_t>(std::lround(seconds * rate)))),
+          frames_(framesOf(rate, seconds)),
           circular_(circular),
-          left_(frames_, 0.0f),
-          right_(frames_, 0.0f) {}
+          from_(std::min(from, frames_)),
+          count_(std::min(count, frames_ - from_)),
+          left_(count_, 0.0f),
+          right_(count_, 0.0f) {}
 
     int rate() const { return rate_; }
     std::size_t frames() const { return frames_; }
@@ -84,14 +94,27 @@ class Mix {
             if (!circular_) return;
             i %= frames_;
         }
-        left_[i] += v * pan.left;
-        right_[i] += v * pan.right;
+        if (i < from_ || i - from_ >= count_) return;
+        left_[i - from_] += v * pan.left;
+        right_[i - from_] += v * pan.right;
+    }
+
+    // Whether a sound over the frames [first, first + count) lands in the window at all.
+    bool reaches(std::size_t first, std::size_t count) const {
+        if (count == 0) return false;
+        if (from_ == 0 && count_ == frames_) return true;
+        const std::size_t to = from_ + count_;
+        if (!circular_) return first < to && first + count > from_;
+        if (count >= frames_) return true;
+        const std::size_t a = first % frames_, b = a + count;  // b may run past the end: it wraps
+        return (a < to && b > from_) || (b > frames_ && b - frames_ > from_);
     }
 
     void note(const Note& n) {
         const auto first = static_cast<std::size_t>(std::max(0.0, n.start) * rate_);
         const auto count = static_cast<std::size_t>(n.length * rate_);
         if (!circular_ && first >= frames_) return;
+        if (!reaches(first, count)) return;
         const Pan pan = panGains(n.pan);
         const double dt = 1.0 / rate_;
         const float fdt = static_cast<float>(dt);
@@ -196,6 +219,7 @@ class Mix {
         const Pan gains = panGains(pan);
         const auto first = static_cast<std::size_t>(std::max(0.0, start) * rate_);
         const auto count = static_cast<std::size_t>(length * rate_);
+        if (!reaches(first, count)) return;
         float low = 0.0f;
         const float k = std::clamp(tone, 0.01f, 1.0f);
         const float step = std::exp(-1.0f / (static_cast<float>(rate_) * std::max(decay, 1e-4f)));
@@ -220,6 +244,7 @@ class Mix {
         const Pan gains = panGains(pan);
         const auto first = static_cast<std::size_t>(std::max(0.0, start) * rate_);
         const auto count = static_cast<std::size_t>(std::max(0.0, length) * rate_);
+        if (!reaches(first, count)) return;
         const auto coef = [&](double hz) {
             return static_cast<float>(1.0 - std::exp(-kTwoPi * std::clamp(hz, 10.0, rate_ * 0.45) / rate_));
         };
@@ -247,10 +272,16 @@ class Mix {
         Pcm out;
         out.sampleRate = rate_;
         out.samples.resize(frames_ * 2);
+        finishInto(out, volume, fadeEnds);
+        return out;
+    }
+    // Writes the window's samples into their place in `out`, which holds the whole clip.
+    void finishInto(Pcm& out, float volume, bool fadeEnds) const {
         // Short fades keep one-shot sounds from clicking at their edges; a loop has no edges.
         const std::size_t fade =
             fadeEnds ? std::min<std::size_t>(frames_ / 4, static_cast<std::size_t>(rate_ / 333)) : 0;
-        for (std::size_t i = 0; i < frames_; ++i) {
+        for (std::size_t w = 0; w < count_; ++w) {
+            const std::size_t i = from_ + w;
             float g = volume;
             if (fade) {
                 if (i < fade) g *= static_cast<float>(i) / static_cast<float>(fade);
@@ -258,10 +289,9 @@ class Mix {
                     g *= static_cast<float>(frames_ - 1 - i) / static_cast<float>(fade);
             }
             // A soft limiter: quiet sounds pass untouched, peaks bend instead of clipping.
-            out.samples[i * 2] = toSample(std::tanh(left_[i] * drive_) * g);
-            out.samples[i * 2 + 1] = toSample(std::tanh(right_[i] * drive_) * g);
+            out.samples[i * 2] = toSample(std::tanh(left_[w] * drive_) * g);
+            out.samples[i * 2 + 1] = toSample(std::tanh(right_[w] * drive_) * g);
         }
-        return out;
     }
 
   private:
@@ -271,6 +301,7 @@ class Mix {
     int rate_;
     std::size_t frames_;
     bool circular_;
+    std::size_t from_, count_;
     float drive_ = 1.0f;
     std::vector<float> left_, right_;
 };

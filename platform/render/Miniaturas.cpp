@@ -2,12 +2,22 @@
 
 #include <chrono>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "platform/runtime/Scene.hpp"
 
 namespace zibu::rt {
 
 std::string nombreMiniatura(const std::string& id) {
     return "miniatura:" + id;
+}
+
+void devolverMemoriaLibre() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }
 
 Miniaturas::Miniaturas(Engine& engine) : engine_(engine) {
@@ -109,6 +119,8 @@ void Miniaturas::servir(double presupuesto) {
     }
     cola_.erase(cola_.begin(), cola_.begin() + static_cast<std::ptrdiff_t>(hechos));
     pintor_->terminar();
+    // The studios, their meshes and read-backs are gone: once all is made, so is their memory.
+    if (cola_.empty()) devolverMemoriaLibre();
 }
 
 }  // namespace zibu::rt

@@ -52,6 +52,10 @@ class PintorMiniaturas {
 // The name an interface image shows the picture of `id` by.
 std::string nombreMiniatura(const std::string& id);
 
+// Hands the memory freed by big one-off work (a round of pictures, a preview's whole engine) back
+// to the system: the C library would keep it for the process, where it only swells the footprint.
+void devolverMemoriaLibre();
+
 // Small pictures of models (shop items, scene previews) drawn once offscreen, kept by id. Requests
 // are served between frames (after the every-frame hooks) while a painter is connected, a few at a
 // time; without one (headless) nothing is made and asking costs nothing.

@@ -234,6 +234,10 @@ std::optional<Picture> PintorGl::pintar(const Scene& estudio, const PedidoMiniat
     glDepthMask(GL_TRUE);
     for (Pieza& p : piezas) p.depth = -(view * glm::vec4(glm::vec3(p.model[3]), 1.0f)).z;
 
+    // A software GL keeps every triangle drawn since the last flush binned in memory, and a whole
+    // minigame's scene is close to a million: flushed every so often, only a slice is ever held.
+    constexpr GLsizei kIndicesPorEnvio = 30000;
+    GLsizei enviados = 0;
     auto dibujar = [&](bool transparent) {
         for (const Pieza& p : piezas) {
             const Material& m = p.renderer->material;
@@ -255,6 +259,11 @@ std::optional<Picture> PintorGl::pintar(const Scene& estudio, const PedidoMiniat
             const auto& b = r.meshes.get(p.data);
             glBindVertexArray(b.vao);
             glDrawElements(GL_TRIANGLES, b.count, GL_UNSIGNED_INT, nullptr);
+            enviados += b.count;
+            if (enviados >= kIndicesPorEnvio) {
+                glFlush();
+                enviados = 0;
+            }
         }
         glFrontFace(GL_CCW);
         glBindVertexArray(0);

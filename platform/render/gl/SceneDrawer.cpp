@@ -41,9 +41,13 @@ struct SceneDrawer::MeshItem {
     std::shared_ptr<const MeshData> data;
     glm::mat4 model;
     float depth;  // along the view axis, for sorting
+    glm::vec3 centre;
+    float radius;  // of a sphere round it, in world units
     std::string picture;
-    bool inView;  // else drawn only into the shadow map
-    int level;    // of detail drawn on screen
+    bool inView;              // else drawn only into the shadow map
+    int level;                // of detail drawn on screen
+    bool still = false;       // kept its place and mesh for a while
+    bool fromScreen = false;  // reads its still shadow from the screen's kept copy
 };
 
 namespace {
@@ -68,6 +72,17 @@ struct Frustum {
     }
     glm::vec4 planes[6];
 };
+
+// Whether a sphere reaches into the square a shadow map covers (an orthographic light projection);
+// what lies wholly outside it is lit by that map anyway, so is shaded without looking it up.
+bool reachesMap(const glm::mat4& viewProjection, glm::vec3 centre, float radius) {
+    const glm::vec4 c = viewProjection * glm::vec4(centre, 1.0f);
+    const float rx =
+        radius * glm::length(glm::vec3(viewProjection[0][0], viewProjection[1][0], viewProjection[2][0]));
+    const float ry =
+        radius * glm::length(glm::vec3(viewProjection[0][1], viewProjection[1][1], viewProjection[2][1]));
+    return c.x - rx < 1.0f && c.x + rx > -1.0f && c.y - ry < 1.0f && c.y + ry > -1.0f;
+}
 
 float largestScale(const glm::mat4& m) {
     return std::sqrt(
@@ -118,7 +133,7 @@ bool SceneDrawer::init(std::string& error) {
     if (!mesh_.build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, error) ||
         !depth_.build("depth", shaders::kDepthVertex, shaders::kDepthFragment, error) ||
         !sky_.build("sky", shaders::kSkyRayVertex,
-                     shaders::withDefines(shaders::kSkyFragment, "#define SKY_RAYS 1\n").c_str(), error) ||
+                    shaders::withDefines(shaders::kSkyFragment, "#define SKY_RAYS 1\n").c_str(), error) ||
         !particles_.build("particles", shaders::kParticleVertex, shaders::kParticleFragment, error) ||
         !floor_.build("floor", shaders::kFloorVertex, shaders::kFloorFragment, error) ||
         !clouds_.build("clouds", shaders::kSkyVertex, shaders::kCloudFieldFragment, error))
@@ -200,17 +215,21 @@ void SceneDrawer::draw(Engine& engine, int width, int height) {
         if (level > 0) data = coarser(data, mr.mesh(), level);
         const SpriteFrames* frames = mr.gameObject().getComponent<SpriteFrames>();
         std::string picture = frames && frames->enabled() ? frames->current() : mr.material.mainTexture;
-        items.push_back({&mr, &meshes_.get(data), data, model, depth, std::move(picture), inView, level});
+        items.push_back(
+            {&mr, &meshes_.get(data), data, model, depth, centre, radius, std::move(picture), inView, level});
     });
 
+    trackPlacements(items);
     const bool shadowed = l.shadows && l.shadowStrength > 0.0f;
-    const bool stillShadows = shadowed && updateShadows(items, l, camera->gameObject().worldPosition());
+    const bool stillShadows =
+        shadowed && updateShadows(items, l, camera->gameObject().worldPosition(), focal, camera->nearClip());
     const bool movingShadows = shadowed && moving_.used;
 
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
     glViewport(0, 0, width, height);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Every pixel gets a surface or the sky, so a software renderer need not clear the colour too.
+    glClear(cheapShadows_ ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     ++frameCount_;
     MeshFrame& mf = meshFrame_;
@@ -233,7 +252,7 @@ void SceneDrawer::draw(Engine& engine, int width, int height) {
     mf.shadowStrength = l.shadowStrength;
     mf.shadowSoftness = l.shadowSoftness;
     mf.shadowTexel = 1.0f / static_cast<float>(shadowSize_);
-    mf.movingShadowTexel = 1.0f / static_cast<float>(shadowSize_);
+    mf.movingShadowTexel = 1.0f / static_cast<float>(moving_.size);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, still_.texture);
     glActiveTexture(GL_TEXTURE3);
@@ -249,6 +268,7 @@ void SceneDrawer::draw(Engine& engine, int width, int height) {
     // Nearest first, so that what is hidden fails the depth test before it is shaded.
     std::stable_sort(items.begin(), items.end(),
                      [](const MeshItem& a, const MeshItem& b) { return a.depth < b.depth; });
+    updateScreenShadows(items, width, height, static_cast<GLuint>(target));
     drawMeshes(items, false);
     // The sky only where nothing opaque is.
     drawSky(viewProjection, l);
@@ -278,17 +298,21 @@ void SceneDrawer::drawFloor() {
     glBindVertexArray(0);
 }
 
-GlProgram& SceneDrawer::meshProgram(bool textured, bool unlit) {
-    const bool still = meshFrame_.stillShadows && !unlit, moving = meshFrame_.movingShadows && !unlit;
-    MeshVariant& v = meshVariants_[(textured ? 1 : 0) | (unlit ? 2 : 0) | (still ? 4 : 0) | (moving ? 8 : 0)];
+GlProgram& SceneDrawer::meshProgram(bool textured, bool unlit, bool stillShadows, bool movingShadows,
+                                    bool stillFromScreen, bool shadowOnly) {
+    const bool still = stillShadows && !unlit, moving = movingShadows && !unlit;
+    const bool fromScreen = still && stillFromScreen;
+    MeshVariant& v = shadowOnly ? shadowOnly_
+                                : meshVariants_[(textured ? 1 : 0) | (unlit ? 2 : 0) | (still ? 4 : 0) |
+                                                (moving ? 8 : 0) | (fromScreen ? 16 : 0)];
     if (!v.built && !v.failed) {
-        const std::string defines = std::string("#define VARIANT 1\n") +
-                                    "#define TEXTURED " + (textured ? "1" : "0") + "\n" +
-                                    "#define UNLIT " + (unlit ? "1" : "0") + "\n" +
-                                    "#define STILL_SHADOWS " + (still ? "1" : "0") + "\n" +
-                                    "#define MOVING_SHADOWS " + (moving ? "1" : "0") + "\n" +
-                                    "#define SHADOW_TAPS " + (cheapShadows_ ? "4" : "9") + "\n" +
-                                    "#define MOVING_SHADOW_TAPS " + (cheapShadows_ ? "4" : "9") + "\n";
+        const std::string defines =
+            std::string("#define VARIANT 1\n") + "#define STILL_FROM_SCREEN " + (fromScreen ? "1" : "0") +
+            "\n" + (shadowOnly ? "#define SHADOW_ONLY 1\n" : "") + "#define TEXTURED " +
+            (textured ? "1" : "0") + "\n" + "#define UNLIT " + (unlit ? "1" : "0") + "\n" +
+            "#define STILL_SHADOWS " + (still ? "1" : "0") + "\n" + "#define MOVING_SHADOWS " +
+            (moving ? "1" : "0") + "\n" + "#define SHADOW_TAPS " + (cheapShadows_ ? "4" : "9") + "\n" +
+            "#define MOVING_SHADOW_TAPS " + (cheapShadows_ ? "4" : "9") + "\n";
         std::string error;
         v.built = v.program.build("mesh variant", shaders::kMeshVertex,
                                   shaders::withDefines(shaders::kMeshFragment, defines).c_str(), error);
@@ -332,6 +356,7 @@ void SceneDrawer::setFrameUniforms(GlProgram& p, bool variant) {
     p.set("uPicture", 0);
     p.set("uShadowMap", 1);
     p.set("uMovingShadowMap", 3);
+    p.set("uStillScreen", 4);
     if (!variant) {
         p.set("uShadows", mf.stillShadows ? 1 : 0);
         p.set("uMovingShadows", mf.movingShadows ? 1 : 0);
@@ -340,11 +365,20 @@ void SceneDrawer::setFrameUniforms(GlProgram& p, bool variant) {
 }
 
 void SceneDrawer::drawMeshes(const std::vector<MeshItem>& items, bool transparent) {
+    const MeshFrame& mf = meshFrame_;
     for (const MeshItem& it : items) {
         const Material& m = it.renderer->material;
         if (m.transparent != transparent || !it.inView) continue;
         const GLuint tex = pictures_.get(it.picture);
-        GlProgram& p = meshProgram(tex != 0, m.getFloat(Material::kUnlit, 0.0f) > 0.5f);
+        // The normal bias moves a looked-up point by up to 1.5 times its bias; a texel more for the taps.
+        const bool still =
+            mf.stillShadows && reachesMap(mf.lightViewProjection, it.centre,
+                                          it.radius + 2.0f * mf.normalBias + still_.texelWorld);
+        const bool moving =
+            mf.movingShadows && reachesMap(mf.movingLightViewProjection, it.centre,
+                                           it.radius + 2.0f * mf.movingNormalBias + moving_.texelWorld);
+        GlProgram& p = meshProgram(tex != 0, m.getFloat(Material::kUnlit, 0.0f) > 0.5f, still, moving,
+                                   still && it.fromScreen && !transparent);
         p.set("uModel", it.model);
         p.set("uNormalMatrix", glm::inverseTranspose(glm::mat3(it.model)));
         p.set("uColor", m.color);
@@ -363,6 +397,74 @@ void SceneDrawer::drawMeshes(const std::vector<MeshItem>& items, bool transparen
     }
     glFrontFace(GL_CCW);
     glBindVertexArray(0);
+}
+
+void SceneDrawer::updateScreenShadows(std::vector<MeshItem>& items, int width, int height, GLuint target) {
+    // While the camera and what stands still rest, each pixel's still shadow does not change: it is
+    // worked out once into a screen-sized copy, and what stands still then reads it with one fetch
+    // instead of filtering the map. Only for a software renderer, where those taps cost the most.
+    const MeshFrame& mf = meshFrame_;
+    if (!cheapShadows_ || !mf.stillShadows) {
+        screen_.valid = false;
+        return;
+    }
+    std::size_t signature = still_.signature ^ (static_cast<std::size_t>(width) * 73856093u) ^
+                            (static_cast<std::size_t>(height) * 19349663u);
+    auto mix = [&](const void* data, std::size_t bytes) {
+        const auto* f = static_cast<const float*>(data);
+        for (std::size_t i = 0; i < bytes / sizeof(float); ++i)
+            signature = signature * 1099511628211ull ^ std::hash<float>{}(f[i]);
+    };
+    mix(&mf.viewProjection, sizeof mf.viewProjection);
+    std::vector<MeshItem*> kept;
+    for (MeshItem& it : items) {
+        const Material& m = it.renderer->material;
+        if (!it.inView || !it.still || m.transparent || m.getFloat(Material::kUnlit, 0.0f) > 0.5f) continue;
+        if (!reachesMap(mf.lightViewProjection, it.centre,
+                        it.radius + 2.0f * mf.normalBias + still_.texelWorld))
+            continue;
+        kept.push_back(&it);
+        signature = signature * 1099511628211ull ^ std::hash<const void*>{}(it.renderer);
+    }
+    // Worked out once the view has held for a frame, so that a moving camera pays nothing extra.
+    const bool held = signature == screen_.lastSignature;
+    screen_.lastSignature = signature;
+    if (!(screen_.valid && screen_.signature == signature)) {
+        screen_.valid = false;
+        if (!held || kept.empty()) return;
+        std::string error;
+        const bool made = screen_.target.ensure(width, height, 0, error);
+        GlProgram& p = meshProgram(false, false, true, false, false, true);
+        if (!made || shadowOnly_.failed) {
+            // Then every frame filters the map itself.
+            glBindFramebuffer(GL_FRAMEBUFFER, target);
+            return;
+        }
+        screen_.target.bindForDrawing();
+        glViewport(0, 0, width, height);
+        glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        // The same order, culling and depth test as the frame's own, so every pixel keeps the
+        // shadow of the very surface the frame then shows there.
+        for (const MeshItem* it : kept) {
+            p.set("uModel", it->model);
+            p.set("uNormalMatrix", glm::inverseTranspose(glm::mat3(it->model)));
+            glFrontFace(glm::determinant(glm::mat3(it->model)) < 0.0f ? GL_CW : GL_CCW);
+            glBindVertexArray(it->buffers->vao);
+            glDrawElements(GL_TRIANGLES, it->buffers->count, GL_UNSIGNED_INT, nullptr);
+        }
+        glFrontFace(GL_CCW);
+        glBindVertexArray(0);
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
+        glViewport(0, 0, width, height);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        screen_.valid = true;
+        screen_.signature = signature;
+    }
+    for (MeshItem* it : kept) it->fromScreen = true;
+    glActiveTexture(GL_TEXTURE4);
+    glBindTexture(GL_TEXTURE_2D, screen_.target.colorTexture());
+    glActiveTexture(GL_TEXTURE0);
 }
 
 void SceneDrawer::drawSky(const glm::mat4& viewProjection, const Lighting& l) {
@@ -467,13 +569,10 @@ bool SceneDrawer::makeShadowMap(ShadowMap& m) {
     return complete;
 }
 
-bool SceneDrawer::updateShadows(const std::vector<MeshItem>& items, const Lighting& l, glm::vec3 focus) {
-    // Casters that kept their place and mesh for a while go into a map drawn again only when that
-    // set changes; the others are drawn every frame into a map of their own.
+void SceneDrawer::trackPlacements(std::vector<MeshItem>& items) {
     ++shadowFrame_;
-    std::vector<const MeshItem*> still, moving;
-    for (const MeshItem& it : items) {
-        if (!it.renderer->castShadows || it.renderer->material.transparent) continue;
+    for (MeshItem& it : items) {
+        if (it.renderer->material.transparent) continue;
         Placement& p = placements_[it.renderer];
         if (p.seen + 1 != shadowFrame_ || p.model != it.model || p.buffers != it.buffers) {
             p.model = it.model;
@@ -483,11 +582,21 @@ bool SceneDrawer::updateShadows(const std::vector<MeshItem>& items, const Lighti
             ++p.stillFor;
         }
         p.seen = shadowFrame_;
-        (p.stillFor >= kStillAfter ? still : moving).push_back(&it);
+        it.still = p.stillFor >= kStillAfter;
     }
     if (placements_.size() > 2 * items.size() + 64)
         for (auto it = placements_.begin(); it != placements_.end();)
             it = it->second.seen != shadowFrame_ ? placements_.erase(it) : std::next(it);
+}
+
+bool SceneDrawer::updateShadows(const std::vector<MeshItem>& items, const Lighting& l, glm::vec3 focus,
+                                float focal, float nearClip) {
+    // Casters that kept their place and mesh for a while go into a map drawn again only when that
+    // set changes; the others are drawn every frame into a map of their own.
+    std::vector<const MeshItem*> still, moving;
+    for (const MeshItem& it : items)
+        if (it.renderer->castShadows && !it.renderer->material.transparent)
+            (it.still ? still : moving).push_back(&it);
 
     // The still map follows the camera in steps, so that walking about does not redraw it each frame.
     const float step = kShadowReach / 4.0f;
@@ -516,6 +625,37 @@ bool SceneDrawer::updateShadows(const std::vector<MeshItem>& items, const Lighti
     }
 
     moving_.used = fitShadow(moving, l, focus, moving_);
+    if (moving_.used) {
+        // Its texels need be no finer than a screen pixel where the nearest moving caster stands: the
+        // pet alone in a full-size map would fill millions of texels every frame.
+        float nearest = 1e30f;
+        for (const MeshItem* it : moving)
+            nearest = std::min(nearest, glm::length(it->centre - focus) - it->radius);
+        const float wanted = std::max(nearest, nearClip) / std::max(focal, 1.0f);
+        const float extent = moving_.texelWorld * static_cast<float>(moving_.size);
+        int size = kSmallestMovingMap;
+        while (size < shadowSize_ && extent / static_cast<float>(size) > wanted) size *= 2;
+        size = std::min(size, shadowSize_);
+        // Smaller only when half the texels would be plenty, so that a caster at the threshold does
+        // not make the map flip size frame after frame.
+        const bool shrink =
+            size < moving_.size && extent / static_cast<float>(moving_.size / 2) <= wanted * 0.8f;
+        if (size > moving_.size || shrink) {
+            glDeleteTextures(1, &moving_.texture);
+            glDeleteFramebuffers(1, &moving_.fbo);
+            moving_.texture = moving_.fbo = 0;
+            moving_.size = size;
+            if (!makeShadowMap(moving_)) {
+                // What a renderer cannot make at this size it made at the full one, at the start.
+                glDeleteTextures(1, &moving_.texture);
+                glDeleteFramebuffers(1, &moving_.fbo);
+                moving_.size = shadowSize_;
+                moving_.texture = moving_.fbo = 0;
+                makeShadowMap(moving_);
+            }
+            moving_.used = fitShadow(moving, l, focus, moving_);
+        }
+    }
     if (moving_.used) fillShadow(moving_, moving);
     return still_.used || moving_.used;
 }

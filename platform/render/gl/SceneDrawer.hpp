@@ -10,6 +10,7 @@
 
 #include "platform/render/gl/GlProgram.hpp"
 #include "platform/render/gl/GlResources.hpp"
+#include "platform/render/gl/GlTarget.hpp"
 #include "platform/runtime/Engine.hpp"
 
 namespace zibu::rt {
@@ -51,7 +52,9 @@ class SceneDrawer {
     };
     bool makeShadowMap(ShadowMap& m);
     // Brings both shadow maps up to date; false when nothing casts a shadow.
-    bool updateShadows(const std::vector<MeshItem>& items, const Lighting& l, glm::vec3 focus);
+    // focal: screen pixels per world unit at a distance of one.
+    bool updateShadows(const std::vector<MeshItem>& items, const Lighting& l, glm::vec3 focus, float focal,
+                       float nearClip);
     // The light's projection around the casters near the focus; false if there is nothing to hold.
     bool fitShadow(const std::vector<const MeshItem*>& casters, const Lighting& l, glm::vec3 focus,
                    ShadowMap& m) const;
@@ -67,8 +70,16 @@ class SceneDrawer {
         bool stillShadows = false, movingShadows = false;
     };
     // The mesh program with the switches of one surface built in (textured, unlit, the shadow maps
-    // it reads), made on first use; the general one if it cannot be built.
-    GlProgram& meshProgram(bool textured, bool unlit);
+    // it reads), made on first use; the general one, reading the maps of the frame, if it cannot be built.
+    // stillFromScreen: the still map's shadow from the screen's kept copy; shadowOnly: the program
+    // that works that copy out.
+    GlProgram& meshProgram(bool textured, bool unlit, bool stillShadows, bool movingShadows,
+                           bool stillFromScreen = false, bool shadowOnly = false);
+    // Marks which of the items read their still shadow from the screen's copy, working it out when
+    // the view and what stands still have held since the last frame; target is the frame's buffer.
+    void updateScreenShadows(std::vector<MeshItem>& items, int width, int height, GLuint target);
+    // Which items kept their place and mesh for a while.
+    void trackPlacements(std::vector<MeshItem>& items);
     void setFrameUniforms(GlProgram& p, bool variant);
     void drawParticles(const Scene& scene, const glm::mat4& view, const glm::mat4& viewProjection);
     // The texture of cloud noise, made on first use; false if it could not be.
@@ -87,7 +98,14 @@ class SceneDrawer {
         bool built = false, failed = false;
         std::uint64_t frame = 0;  // the last frame its frame uniforms were set for
     };
-    MeshVariant meshVariants_[16];
+    MeshVariant meshVariants_[32];
+    MeshVariant shadowOnly_;
+    struct ScreenShadows {
+        GlTarget target;
+        bool valid = false;
+        std::size_t signature = 0, lastSignature = 0;
+    };
+    ScreenShadows screen_;
     MeshFrame meshFrame_;
     std::uint64_t frameCount_ = 0, genericFrame_ = 0;
     static constexpr int kCloudFieldSize = 1024;
@@ -108,6 +126,7 @@ class SceneDrawer {
         std::uint64_t seen = 0;
     };
     static constexpr int kStillAfter = 30;
+    static constexpr int kSmallestMovingMap = 256;
     std::unordered_map<const MeshRenderer*, Placement> placements_;
     std::uint64_t shadowFrame_ = 0;
     GLuint particleVao_ = 0, particleVbo_ = 0;

@@ -80,6 +80,33 @@ TEST_F(SdlAudioBackendTest, LongClipsAreMadeAheadAndAGoingBackendWaitsOnlyForThe
     SUCCEED();
 }
 
+TEST_F(SdlAudioBackendTest, LongClipsNotKeptAreLetGoUnlessTheyAreSounding) {
+    auto& b = install("dummy");
+    ASSERT_TRUE(b.available());
+    const rt::AudioClip casa{"casa", 8.0, "tune:home"}, juego{"juego", 8.0, "tune:juego1"},
+        otro{"otro", 9.0, "tune:juego2"};
+    b.synthesiseAhead({casa, juego});
+    b.synthesiseAhead({otro, casa});  // queued behind the first; what is asked already is not again
+    EXPECT_EQ(b.clipsAhead(), 3u);
+    auto& music = source("Musica", "tune:home", 8.0, true);
+    auto& efectos = source("Efectos", "blip:440", 0.2);
+    music.play();
+    efectos.play();
+    b.releaseLongClips({juego});
+    EXPECT_EQ(b.clipsAhead(), 1u) << "the one still wanted waits; the other is never made";
+    EXPECT_EQ(b.cachedClips(), 2u) << "the tune sounding and the short clip stay";
+    EXPECT_TRUE(b.channelPlaying(music));
+    music.stop();
+    b.releaseLongClips({juego});
+    EXPECT_EQ(b.cachedClips(), 1u) << "a tune that stopped goes";
+    music.play();  // made again at its play
+    EXPECT_TRUE(b.channelPlaying(music));
+    auto& j = source("Musica", "tune:juego1", 8.0, true);
+    j.play();  // takes the one made ahead
+    EXPECT_EQ(b.clipsAhead(), 0u);
+    EXPECT_TRUE(b.channelPlaying(j));
+}
+
 struct LevelCase {
     const char* name;
     float groupDb, sourceVolume;

@@ -81,6 +81,29 @@ TEST_P(HomeClips, AreMadeTheSameEveryTimeAtTheirLengthAndLevel) {
 INSTANTIATE_TEST_SUITE_P(Board, HomeClips, ::testing::ValuesIn(homeClips()),
                          [](const auto& clip) { return clip.param.name; });
 
+// Long clips are made a few seconds at a time; the windows join into the very samples of a clip made
+// at once, loops (whose ends wrap round) and one-shots (whose ends fade) alike.
+TEST(Synth, ClipsMadeInWindowsAreTheSameAsMadeAtOnce) {
+    rt::SynthDef entero, ventanas;
+    entero.windowSeconds = 0.0;
+    ventanas.windowSeconds = 0.9;
+    const rt::Synth a(entero), b(ventanas), porDefecto;
+    // Every recipe of the boards, the tunes cut short (the windows do not care how long they run).
+    std::vector<ClipCase> clips;
+    for (ClipCase c : homeClips()) {
+        if (rt::Synth::loops(c.recipe)) c.seconds = 9.1;
+        clips.push_back(c);
+    }
+    clips.push_back({"motor", "motor", 7.3});
+    for (const ClipCase& c : clips) {
+        const rt::Pcm whole = a.make(c.recipe, c.seconds);
+        EXPECT_EQ(whole.samples, b.make(c.recipe, c.seconds).samples) << c.name;
+        if (c.seconds > 8.0) {
+            EXPECT_EQ(whole.samples, porDefecto.make(c.recipe, c.seconds).samples) << c.name;
+        }
+    }
+}
+
 // Strikes and interface sounds are what a player must hear on a phone or laptop speaker, which
 // plays little below 1 kHz: a good share of each one's energy lies between 1 and 5 kHz.
 TEST(Synth, EffectsAndControlsReachSmallSpeakers) {

@@ -344,6 +344,29 @@ TEST_F(RendererTest, AShadowFollowsItsCasterTheFrameItMovesAfterStandingStill) {
     EXPECT_NEAR(floorAt(moved, under), floorAt(still, away), 0.01f);
 }
 
+TEST_F(RendererTest, TheShadowStaysUnderItsCasterWhenTheCameraMovesAfterResting) {
+    // While the view rests, each pixel's still shadow is kept: a moved camera must not see it at the
+    // old pixels, and once at rest again it must look as it did before it was kept.
+    makeEngine(480, 320, [](rt::Scene& s) {
+        buildScene(s);
+        s.find("Sol")->transform().rotation = glm::quatLookAt(glm::vec3(0, -1, 0), glm::vec3(0, 0, -1));
+    });
+    const rt::Camera* cam = rt::Camera::main(*engine->activeScene());
+    auto floorAt = [&](const rt::PixelImage& img, glm::vec3 p) {
+        const glm::vec3 s = cam->worldToScreenPoint(p);
+        return luminance(toFloat(img.at(static_cast<int>(s.x), static_cast<int>(s.y))));
+    };
+    const glm::vec3 under{0.0f, -1.0f, 0.4f}, away{2.6f, -1.0f, 0.4f};
+    for (int i = 0; i < 40; ++i) frame();
+    object("Camara").transform().position.x = 1.2f;
+    const rt::PixelImage moved = frame();
+    EXPECT_LT(floorAt(moved, under), floorAt(moved, away) - 0.06f);
+    for (int i = 0; i < 3; ++i) frame();
+    const rt::PixelImage rested = frame();
+    EXPECT_NEAR(floorAt(rested, under), floorAt(moved, under), 0.01f);
+    EXPECT_NEAR(floorAt(rested, away), floorAt(moved, away), 0.01f);
+}
+
 TEST_F(RendererTest, TheSkyIsAGradientThatTurnsWithItsRotation) {
     makeEngine(320, 240, [](rt::Scene& s) {
         auto& cam = s.createObject("Camara");
