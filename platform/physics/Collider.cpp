@@ -130,7 +130,7 @@ bool Collider::prepare() {
     const bool changed = !sameShape(key, key_);
     if (shape_ && object_ && changed && resizeShape(*shape_, key)) {
         key_ = key;
-        if (world_) world_->world().updateSingleAabb(object_.get());
+        if (world_ && !dormant_) world_->world().updateSingleAabb(object_.get());
         replaced = true;
     } else if (!shape_ || changed) {
         auto shape = makeShape(key);

@@ -133,6 +133,12 @@ struct Collider : public Component {
     std::uint64_t movedAtStep_ = 0;  // the physics world's step count when it last moved
     Physics* world_ = nullptr;       // set while in the physics world
     Rigidbody* body_ = nullptr;      // set while a dynamic body drives it
+    // In the physics world but kept out of Bullet's, because nothing there is on a layer that meets
+    // its own (see Physics::settleDormant).
+    bool dormant_ = false;
+    // The broadphase id taken for it when it came in dormant: woken, it gets that id, so its pairs
+    // put the two colliders in the order they came, as if it had been in Bullet's world all along.
+    int proxyId_ = 0;
 };
 
 // Gives a collider its copy, like ComponentOf does for other components.

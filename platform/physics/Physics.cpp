@@ -298,8 +298,10 @@ void Physics::ignoreLayerCollision(int a, int b, bool ignore) {
         auto& m = layerMasks_[static_cast<std::size_t>(x)];
         m = ignore ? (m & ~(std::uint32_t{1} << y)) : (m | (std::uint32_t{1} << y));
     };
+    const std::uint32_t before = layerMasks_[static_cast<std::size_t>(a)];
     set(a, b);
     set(b, a);
+    if (layerMasks_[static_cast<std::size_t>(a)] != before) settleDormant(true);
 }
 
 void Physics::meetOnly(int first, int last, const std::vector<std::pair<int, int>>& pairs) {
@@ -322,6 +324,14 @@ glm::vec3 Physics::gravity() const {
 }
 
 void Physics::attach(Collider& c) {
+    btDbvtBroadphase& broadphase = bullet_->broadphase;
+    if (c.dormant_) {
+        if (c.proxyId_ == 0) c.proxyId_ = ++broadphase.m_gid;
+        return;
+    }
+    const int next = broadphase.m_gid;
+    // A collider back from dormancy: the proxy about to be made takes the id kept for it.
+    if (c.proxyId_ != 0) broadphase.m_gid = c.proxyId_ - 1;
     btCollisionObject& o = *c.object_;
     if (c.trigger_)
         world_->addCollisionObject(&o, kTriggerGroup, kAll);
@@ -329,10 +339,59 @@ void Physics::attach(Collider& c) {
         world_->addRigidBody(rigid(&o), kBodyGroup, kAll);
     else
         world_->addRigidBody(rigid(&o), kKinematicGroup, kKinematicMask);
+    if (c.proxyId_ != 0) broadphase.m_gid = next;
+    c.proxyId_ = 0;
 }
 
 void Physics::detach(Collider& c) {
-    world_->removeCollisionObject(c.object_.get());
+    if (!c.dormant_) world_->removeCollisionObject(c.object_.get());
+}
+
+bool Physics::meetsAnother(const Collider& c) const {
+    const std::uint32_t own = std::uint32_t{1} << c.layer_;
+    const std::uint32_t others = (occupied_ & ~own) | (crowded_ & own);
+    return (layerMasks_[static_cast<std::size_t>(c.layer_)] & others) != 0;
+}
+
+bool Physics::countLayer(int layer, int change) {
+    int& n = layerCounts_[static_cast<std::size_t>(layer)];
+    n += change;
+    const std::uint32_t bit = std::uint32_t{1} << layer;
+    const std::uint32_t occupied = n > 0 ? (occupied_ | bit) : (occupied_ & ~bit);
+    const std::uint32_t crowded = n > 1 ? (crowded_ | bit) : (crowded_ & ~bit);
+    const bool changed = occupied != occupied_ || crowded != crowded_;
+    occupied_ = occupied;
+    crowded_ = crowded;
+    return changed;
+}
+
+void Physics::wakeDormant(Collider& c) {
+    // Placed (and its shape remade) while still out of Bullet's world, then put in.
+    c.wake();
+    c.sync();
+    c.object_->setInterpolationWorldTransform(c.object_->getWorldTransform());
+    c.dormant_ = false;
+    attach(c);
+}
+
+void Physics::settleDormant(bool wakeOnly) {
+    // In the order they came, so that Bullet's world is filled the same way every run.
+    for (Collider* c : colliders_) {
+        const bool dormant = !c->body_ && !meetsAnother(*c);
+        if (dormant == c->dormant_) continue;
+        if (!dormant) {
+            wakeDormant(*c);
+        } else if (!wakeOnly) {
+            c->proxyId_ = c->object_->getBroadphaseHandle()->m_uniqueId;
+            detach(*c);
+            c->dormant_ = true;
+        }
+    }
+}
+
+std::size_t Physics::dormantCount() const {
+    return static_cast<std::size_t>(
+        std::count_if(colliders_.begin(), colliders_.end(), [](const Collider* c) { return c->dormant_; }));
 }
 
 Rigidbody* Physics::bodyOf(const SceneObject& obj) const {
@@ -347,24 +406,31 @@ void Physics::add(Collider& c) {
     c.prepare();
     c.sync();
     c.object_->setInterpolationWorldTransform(c.object_->getWorldTransform());
+    const bool partnersChanged = countLayer(c.layer_, +1);
+    c.dormant_ = !c.body_ && !meetsAnother(c);
     attach(c);
     c.world_ = this;
     c.movedAtStep_ = steps_;  // it takes part in the next step before it may rest
     colliders_.push_back(&c);
     if (!c.trigger_)
         if (Rigidbody* b = bodyOf(c.gameObject()); b && !b->collider_) rebind(*b);
+    if (partnersChanged) settleDormant();
 }
 
 void Physics::remove(Collider& c) {
     if (c.world_ != this) return;
     Rigidbody* b = c.body_;
     detach(c);
+    c.dormant_ = false;
+    c.proxyId_ = 0;
     c.world_ = nullptr;
+    const bool partnersChanged = countLayer(c.layer_, -1);
     colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), &c), colliders_.end());
     touching_.erase(std::remove_if(touching_.begin(), touching_.end(),
                                    [&](const auto& p) { return p.first == &c || p.second == &c; }),
                     touching_.end());
     if (b) rebind(*b);  // it finds another collider of its object, or a shape of its own
+    if (partnersChanged) settleDormant();
 }
 
 void Physics::addBody(Rigidbody& b) {
@@ -417,6 +483,7 @@ void Physics::rebind(Rigidbody& b) {
     glm::vec3 origin = pos;
     if (shape) {
         detach(*shape);
+        shape->dormant_ = false;  // a body's shape always takes part
         shape->wake();
         shape->body_ = &b;
         b.collider_ = shape;
@@ -489,7 +556,9 @@ void Physics::syncTransforms(bool bounds) {
     {
         // Only reads from here to the step: each object's placement is checked once.
         StillPlacements still;
-        for (Collider* c : colliders_) c->sync();
+        // A dormant collider only has to be where its object is for a query, or when it wakes.
+        for (Collider* c : colliders_)
+            if (bounds || !c->dormant_) c->sync();
         pullBodies();
     }
     // Queries need the broadphase where things are now; a step updates it first itself.
@@ -513,13 +582,11 @@ void Physics::step() {
 }
 
 void Physics::deliverContacts() {
-    struct Began {
-        Collider* a;
-        Collider* b;
-        bool trigger;
-    };
-    std::vector<std::pair<Collider*, Collider*>> now;
-    std::vector<Began> began;
+    // Kept from step to step, so that a step makes no allocations.
+    std::vector<std::pair<Collider*, Collider*>>& now = touchingNext_;
+    std::vector<Began>& began = began_;
+    now.clear();
+    began.clear();
     btDispatcher& dispatcher = bullet_->dispatcher;
     const int n = dispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
@@ -539,7 +606,7 @@ void Physics::deliverContacts() {
         if (!std::binary_search(touching_.begin(), touching_.end(), key)) began.push_back({a, b, trigger});
     }
     std::sort(now.begin(), now.end());
-    touching_ = std::move(now);
+    touching_.swap(now);
 
     auto send = [&](Collider& self, Collider& other, bool trigger) {
         std::vector<Component*> targets;
@@ -567,6 +634,11 @@ bool Physics::raycast(const Ray& ray, float maxDistance, RaycastHit& hit) {
     const btVector3 from = bt::vec(ray.origin), to = bt::vec(ray.at(length));
     HittableClosest result(from, to);
     world_->rayTest(from, to, result);
+    btTransform fromT(btQuaternion::getIdentity(), from), toT(btQuaternion::getIdentity(), to);
+    for (Collider* c : colliders_)
+        if (c->dormant_ && c->hittable())
+            btCollisionWorld::rayTestSingle(fromT, toT, c->object_.get(), c->shape_.get(),
+                                            c->object_->getWorldTransform(), result);
     if (!result.hasHit()) return false;
     hit.collider = Collider::from(result.m_collisionObject);
     hit.point = bt::vec(result.m_hitPointWorld);
@@ -590,6 +662,14 @@ std::vector<Collider*> Physics::overlapSphere(const glm::vec3& center, float rad
     result.probe = &probe;
     result.triggers = includeTriggers;
     world_->contactTest(&probe, result);
+    btVector3 lo, hi, otherLo, otherHi;
+    sphere.getAabb(at, lo, hi);
+    for (Collider* c : colliders_) {
+        if (!c->dormant_ || !c->hittable() || (!includeTriggers && c->trigger_)) continue;
+        c->shape_->getAabb(c->object_->getWorldTransform(), otherLo, otherHi);
+        if (TestAabbAgainstAabb2(lo, hi, otherLo, otherHi))
+            world_->contactPairTest(&probe, c->object_.get(), result);
+    }
     for (Collider* c : colliders_)
         if (result.found.count(c)) out.push_back(c);
     return out;

@@ -68,6 +68,10 @@ class Physics : public Subsystem {
     bool layersCollide(int a, int b) const;
     // Among the layers first..last, only the listed pairs meet (a scene's whole matrix at once).
     void meetOnly(int first, int last, const std::vector<std::pair<int, int>>& pairs);
+    // A collider that is no body's shape, and whose layer meets the layer of no other collider in the
+    // world, is left out of Bullet's world until such a collider comes: it could touch nothing, so the
+    // steps skip it. Queries still find it.
+    std::size_t dormantCount() const;
 
     std::size_t colliderCount() const { return colliders_.size(); }
     std::size_t bodyCount() const { return bodies_.size(); }
@@ -76,6 +80,10 @@ class Physics : public Subsystem {
 
   private:
     std::array<std::uint32_t, kLayers> layerMasks_{};
+    std::array<int, kLayers> layerCounts_{};    // colliders in the world on each layer
+    std::uint32_t occupied_ = 0, crowded_ = 0;  // layers with at least one of them, and with two
+    // Counts a collider in or out of its layer; true when which layers have one, or two, changed.
+    bool countLayer(int layer, int change);
     std::uint64_t steps_ = 0;  // physics steps taken
     friend struct Collider;
     friend class Rigidbody;
@@ -91,6 +99,12 @@ class Physics : public Subsystem {
     void forgetObject(const SceneObject& obj);
     void attach(Collider& c);
     void detach(Collider& c);
+    // Whether another collider in the world is on a layer that meets c's.
+    bool meetsAnother(const Collider& c) const;
+    // Puts colliders out of Bullet's world or back as their partners came and went; wakeOnly: only
+    // back (a change of the layer matrix leaves pairs already formed alone).
+    void settleDormant(bool wakeOnly = false);
+    void wakeDormant(Collider& c);
     void pullBodies();
     void pushBodies();
     void step();
@@ -107,6 +121,13 @@ class Physics : public Subsystem {
     std::vector<Rigidbody*> bodies_;
     // Pairs in touch after the last step, smaller address first, sorted.
     std::vector<std::pair<Collider*, Collider*>> touching_;
+    struct Began {
+        Collider* a;
+        Collider* b;
+        bool trigger;
+    };
+    std::vector<std::pair<Collider*, Collider*>> touchingNext_;  // buffers of deliverContacts
+    std::vector<Began> began_;
     SceneObject* pressed_ = nullptr;
     PointerEvent press_;
 };

@@ -20,6 +20,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::setEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
+    if (object_) object_->scene().liveChanged();
     if (!object_ || !object_->scene().activated_ || !object_->activeInHierarchy() || !awoken_) return;
     if (on) {
         engine().guard(*this, "onEnable", [&] { onEnable(); });

@@ -98,6 +98,7 @@ void Scene::destroy(SceneObject& obj) {
     // Hooks see the object as it was until the end of the frame; only then is it switched off.
     pendingDestroy_.push_back(&obj);
     mark(obj);
+    liveChanged();
 }
 
 void Scene::flushDestroyed() {
@@ -207,6 +208,7 @@ void Scene::runStarts() {
             c->startQueued_ = false;
             if (c->started_ || !c->isActiveAndEnabled()) continue;  // queued again when enabled
             c->started_ = true;
+            liveChanged();
             engine_->guard(*c, "start", [&] { c->start(); });
         }
     }
@@ -254,12 +256,42 @@ void Scene::forEachComponent(unsigned hook, const std::function<void(Component&)
         ~Fin() { flag = false; }
     } fin{inPass_};
     const std::size_t n = comps.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = comps[i];
-        // isActiveAndEnabled, inline: the lists hold every pooled object's components too.
+    // isActiveAndEnabled, inline: the lists hold every pooled object's components too.
+    auto runs = [](const Component* c) {
         const SceneObject* o = c->object_;
-        if (c->started_ && c->enabled_ && o && !o->destroyed_ && o->activeInHierarchy_) fn(*c);
+        return c->started_ && c->enabled_ && o && !o->destroyed_ && o->activeInHierarchy_;
+    };
+    std::size_t from = 0;
+    if (hook == Component::kUpdateHook || hook == Component::kFixedUpdateHook) {
+        // Only those that would run, while nothing changes which; after a change the rest of the
+        // pass walks the whole list again, so one switched on further down still runs this frame.
+        const std::vector<std::uint32_t>& which = live(hook, comps);
+        const std::uint64_t version = liveVersion_;
+        for (const std::uint32_t i : which) {
+            if (liveVersion_ != version) break;
+            from = i + 1;
+            if (runs(comps[i])) fn(*comps[i]);
+        }
+        if (liveVersion_ == version) return;
     }
+    for (std::size_t i = from; i < n; ++i)
+        if (runs(comps[i])) fn(*comps[i]);
+}
+
+const std::vector<std::uint32_t>& Scene::live(unsigned hook, const std::vector<Component*>& comps) {
+    const bool update = hook == Component::kUpdateHook;
+    std::vector<std::uint32_t>& which = update ? liveUpdaters_ : liveFixedUpdaters_;
+    std::uint64_t& at = update ? liveUpdatersAt_ : liveFixedUpdatersAt_;
+    if (at == liveVersion_) return which;
+    which.clear();
+    for (std::size_t i = 0; i < comps.size(); ++i) {
+        const Component* c = comps[i];
+        const SceneObject* o = c->object_;
+        if (c->started_ && c->enabled_ && o && !o->destroyed_ && o->activeInHierarchy_)
+            which.push_back(static_cast<std::uint32_t>(i));
+    }
+    at = liveVersion_;
+    return which;
 }
 
 void Scene::runUpdates() {

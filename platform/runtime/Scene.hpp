@@ -91,7 +91,13 @@ class Scene {
     void structureChanged() {
         componentsDirty_ = true;
         ++structureVersion_;
+        liveChanged();
     }
+    // A component was started, enabled or disabled, or an object switched on, off or destroyed.
+    void liveChanged() { ++liveVersion_; }
+    // Where in the hook's list the components that would run now are, rebuilt when any changed:
+    // most of the lists belong to pooled objects that are off.
+    const std::vector<std::uint32_t>& live(unsigned hook, const std::vector<Component*>& comps);
     std::uint64_t structureVersion_ = 0;
     // Objects by tag in scene order, whatever their state, rebuilt in one walk when the structure
     // changed: tag searches run every frame in some games and must not walk the whole scene.
@@ -100,6 +106,9 @@ class Scene {
     mutable std::uint64_t tagIndexVersion_ = ~std::uint64_t{0};
     std::vector<Component*> components_;
     std::vector<Component*> updaters_, fixedUpdaters_;  // those with an update / fixedUpdate hook
+    std::uint64_t liveVersion_ = 0;
+    std::vector<std::uint32_t> liveUpdaters_, liveFixedUpdaters_;
+    std::uint64_t liveUpdatersAt_ = ~std::uint64_t{0}, liveFixedUpdatersAt_ = ~std::uint64_t{0};
     bool componentsDirty_ = true;
     bool inPass_ = false;  // a component pass is walking components_
     std::vector<Component*> pendingStarts_;

@@ -14,7 +14,9 @@ SceneObject::SceneObject(Scene& scene, std::string name) : scene_(&scene), name_
 SceneObject::~SceneObject() = default;
 
 void SceneObject::refreshActiveInHierarchy() {
-    activeInHierarchy_ = active_ && (!parent_ || parent_->activeInHierarchy_);
+    const bool now = active_ && (!parent_ || parent_->activeInHierarchy_);
+    if (now != activeInHierarchy_) scene_->liveChanged();
+    activeInHierarchy_ = now;
     for (auto& ch : children_) ch->refreshActiveInHierarchy();
 }
 

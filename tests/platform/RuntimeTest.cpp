@@ -122,6 +122,47 @@ TEST_F(RuntimeTest, DestructionIsDeferredToTheEndOfTheFrame) {
     EXPECT_EQ(calls, (std::vector<std::string>{"a.disable", "a.destroy"}));
 }
 
+// Switches other objects on or off from its own update, as a spawner or a pool does.
+class Switcher : public rt::ComponentOf<Switcher> {
+  public:
+    ZIBU_COMPONENT(Switcher)
+    std::vector<std::pair<rt::SceneObject*, bool>> changes;
+    void update() override {
+        for (auto& [o, on] : changes) o->setActive(on);
+        changes.clear();
+    }
+};
+
+// Who updates follows every change at once, also in the middle of a frame's pass: an object switched
+// on by an earlier one updates in that frame if it comes later in the scene, one switched off does not.
+TEST_F(RuntimeTest, ObjectsSwitchedOnOrOffDuringTheUpdatePassAreSeenAtOnce) {
+    engine->registerScene("S", [](rt::Scene& s) {
+        s.createObject("Sw").addComponent<Switcher>();
+        for (const char* name : {"A", "B", "C", "D"}) {
+            auto& o = s.createObject(name);
+            o.addComponent<Recorder>(name).logUpdates = true;
+            if (name[0] == 'B' || name[0] == 'D') o.setActive(false);
+        }
+    });
+    ASSERT_TRUE(engine->loadInitialScene("S"));
+    frames(2);  // B and D never started: they are made and started once first switched on
+    rt::Scene& scene = *engine->activeScene();
+    auto& sw = *scene.find("Sw")->getComponent<Switcher>();
+    sw.changes = {{scene.find("B"), true}, {scene.find("C"), false}};
+    calls.clear();
+    frames(1);
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"B.awake", "B.awake-end", "B.enable", "C.disable", "A.update"}));
+    calls.clear();
+    frames(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"B.start", "A.update", "B.update"}));
+    // Switched on by the first updater, a started component further down updates in the same pass.
+    sw.changes = {{scene.find("C"), true}, {scene.find("A"), false}};
+    calls.clear();
+    frames(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"C.enable", "A.disable", "B.update", "C.update"}));
+}
+
 TEST_F(RuntimeTest, LookupsTagsAndTemplateCopies) {
     engine->registerScene("S", [](rt::Scene& s) {
         auto& off = s.createObject("Off");

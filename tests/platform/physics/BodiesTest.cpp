@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <btBulletDynamicsCommon.h>
+
 #include "platform/physics/BoxCollider.hpp"
 #include "platform/physics/Physics.hpp"
 #include "platform/physics/Rigidbody.hpp"
@@ -340,6 +342,50 @@ TEST_F(BodiesTest, CollisionLayersThatIgnoreEachOtherNeverMeet) {
     EXPECT_TRUE(physics.layersCollide(kRocas, 0));
     EXPECT_THROW(obj("Shot").getComponent<rt::BoxCollider>()->setLayer(rt::Physics::kLayers),
                  std::invalid_argument);
+}
+
+// A trigger on a layer that meets only visitors costs the steps nothing while none is in the world,
+// is still found by queries, and reports each visitor that comes, older collider first, as before.
+TEST_F(BodiesTest, AColliderNothingCouldMeetWaitsOutsideBulletUntilAPartnerComes) {
+    constexpr int kZona = 5, kVisitante = 6;
+    for (int l = 0; l < rt::Physics::kLayers; ++l)
+        if (l != kVisitante) physics.ignoreLayerCollision(kZona, l);
+    load([](rt::Scene& s) {
+        block(s, "Zone", {0, 0, 0}, {2, 2, 2}, true).getComponent<rt::BoxCollider>()->setLayer(kZona);
+        block(s, "Wall", {6, 0, 0}, {1, 1, 1}, false);
+        auto& v = block(s, "Visitor", {0.5f, 0, 0}, {1, 1, 1}, false);
+        v.getComponent<rt::BoxCollider>()->setLayer(kVisitante);
+        v.setActive(false);
+    });
+    steps(2);
+    // The wall waits too: no other collider meets its layer until the visitor comes.
+    EXPECT_EQ(physics.dormantCount(), 2u);
+    EXPECT_EQ(physics.world().getNumCollisionObjects(), 0);
+    EXPECT_EQ(physics.overlapSphere({-0.5f, 0, 0}, 0.2f).size(), 1u);
+    EXPECT_TRUE(physics.overlapSphere({-0.5f, 0, 0}, 0.2f, false).empty());
+    rt::RaycastHit hit;
+    ASSERT_TRUE(physics.raycast({{-5, 0, 0}, {1, 0, 0}}, 100.0f, hit));
+    EXPECT_EQ(&hit.collider->gameObject(), &obj("Zone"));
+    EXPECT_NEAR(hit.distance, 4.0f, 1e-3f);
+    // Moved while dormant: queries see it where it is now.
+    obj("Zone").transform().position = {0, 3, 0};
+    EXPECT_TRUE(physics.overlapSphere({-0.5f, 0, 0}, 0.2f).empty());
+    obj("Zone").transform().position = {0, 0, 0};
+
+    for (int round = 0; round < 2; ++round) {
+        obj("Visitor").setActive(true);
+        EXPECT_EQ(physics.dormantCount(), 0u);
+        steps(2);
+        obj("Visitor").setActive(false);
+        EXPECT_EQ(physics.dormantCount(), 2u);
+        steps(2);
+    }
+    EXPECT_EQ(contacts, (std::vector<std::string>{"Zone>Visitor(Untagged)", "Visitor>Zone(Untagged)",
+                                                  "Zone>Visitor(Untagged)", "Visitor>Zone(Untagged)"}));
+    // A layer matrix that lets the zone meet the wall wakes both.
+    physics.ignoreLayerCollision(kZona, 0, false);
+    EXPECT_EQ(physics.dormantCount(), 0u);
+    EXPECT_EQ(physics.world().getNumCollisionObjects(), 2);
 }
 
 }  // namespace
