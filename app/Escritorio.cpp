@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 
+#include "app/VistasEnProceso.hpp"
 #include "core/NombresEscenas.hpp"
 #include "platform/audio/Audio.hpp"
 #include "platform/audio/SdlAudioBackend.hpp"
@@ -14,11 +15,12 @@
 #include "platform/input/Input.hpp"
 #include "platform/render/gl/MiniaturasGl.hpp"
 #include "platform/runtime/Engine.hpp"
-#include "platform/runtime/ScreenCapture.hpp"
 #include "platform/runtime/Scene.hpp"
+#include "platform/runtime/ScreenCapture.hpp"
 #include "platform/services/Content.hpp"
 #include "platform/services/SettingsStore.hpp"
 #include "scenes/CargadorNivel.hpp"
+#include "shared/EscenasMinijuegos.hpp"
 
 #ifndef ZIBU_APP_ID
 #define ZIBU_APP_ID "zibu"
@@ -75,8 +77,9 @@ std::map<std::string, std::vector<rt::AudioClip>> clipsLargos(const std::filesys
     return out;
 }
 
-// Only the tunes of the scene being played and of the one being gone to are kept: each is made
-// ahead while the transition waits, and let go once its scene is left (home's 64 s alone are 11 MB).
+// Home's tune is always kept: players come back to it from every minigame, and making it again
+// takes about half a second (longer where there is no worker thread to make it ahead). A minigame's
+// tune is made ahead while the transition waits and let go once its scene is left.
 void sonidoPorEscena(rt::Engine& engine) {
     auto tableros = clipsLargos(engine.contentFolder());
     if (auto* b = dynamic_cast<rt::SdlAudioBackend*>(engine.subsystem<rt::AudioSystem>().backend()))
@@ -89,7 +92,10 @@ void sonidoPorEscena(rt::Engine& engine) {
             if (auto it = tableros.find(CargadorNivel::seleccionNivel); it != tableros.end())
                 b->synthesiseAhead(it->second);
         } else if (auto it = tableros.find(escena); it != tableros.end()) {
-            b->releaseLongClips(it->second);
+            std::vector<rt::AudioClip> kept = it->second;
+            if (auto casa = tableros.find(kEscenaPrincipal); casa != tableros.end() && casa != it)
+                kept.insert(kept.end(), casa->second.begin(), casa->second.end());
+            b->releaseLongClips(kept);
             b->synthesiseAhead(it->second);
         }
     });
@@ -112,7 +118,10 @@ rt::PixelImage icono(const std::filesystem::path& contenido) {
 
 }  // namespace
 
-Escritorio::Escritorio(rt::Log& log) : log_(log), ventana_(std::make_unique<rt::DesktopWindow>(log)) {}
+Escritorio::Escritorio(rt::Log& log)
+    : programaVistas(rt::ChildProcess::self()),
+      log_(log),
+      ventana_(std::make_unique<rt::DesktopWindow>(log)) {}
 
 Escritorio::~Escritorio() = default;
 
@@ -131,6 +140,11 @@ void Escritorio::conectar(rt::Engine& engine, std::optional<bool> pantallaComple
             return v->screenshotWithoutInterface(engine, ruta, &error);
         });
     if (v->renderer()) rt::gl::conectarMiniaturas(engine, *v->renderer());
+#ifndef __EMSCRIPTEN__
+    if (!programaVistas.empty())
+        engine.subsystem<EscenasMinijuegos>().hacedor =
+            std::make_shared<VistasEnProceso>(programaVistas, engine.contentFolder());
+#endif
     const rt::PixelImage img = icono(engine.contentFolder());
     if (img.empty())
         log_.info("Window: no icon found next to the content in " + engine.contentFolder().string());

@@ -48,6 +48,10 @@ class Escritorio {
     bool pantallaCompleta() const;
     rt::DesktopWindow& ventana() { return *ventana_; }
 
+    // The program the minigame previews are made by, in a process of their own (conectar); this
+    // one by default, empty: in the game's process.
+    std::filesystem::path programaVistas;
+
   private:
     bool procesar(rt::Engine& engine, bool esperando);
     void cambiarPlano(rt::Engine& engine, bool antes);

@@ -43,6 +43,9 @@ const char* textoAyuda() {
            "  --account-issuer URL     the OpenID provider for the optional sign-in, https:// (default\n"
            "                      $ZIBU_ACCOUNT_ISSUER; none: sign-in is off)\n"
            "  --account-client-id ID   the game's client id there (default $ZIBU_ACCOUNT_CLIENT_ID)\n"
+           "  --make-previews DIR --preview N:KEY...  make minigame N's preview picture (cache key\n"
+           "                      KEY, hex) into DIR and stop, in an offscreen GL context: the game's\n"
+           "                      own helper process\n"
            "  --help, --version\n"
            "\n"
            "keys (and game controller):\n"
@@ -165,6 +168,26 @@ LecturaOpciones leerOpciones(const std::vector<std::string>& args) {
                 return r;
             }
             o.accountClientId = v;
+        } else if (a == "--make-previews") {
+            if (!valor(v)) return r;
+            if (v.empty()) {
+                r.error = "--make-previews needs a folder, got an empty one";
+                return r;
+            }
+            o.hacerVistas = v;
+        } else if (a == "--preview") {
+            if (!valor(v)) return r;
+            const auto dp = v.find(':');
+            int n = 0;
+            std::uint64_t clave = 0;
+            if (dp == std::string::npos || !numero(v.substr(0, dp), n) || n < 1 || n > 99 ||
+                std::from_chars(v.data() + dp + 1, v.data() + v.size(), clave, 16).ptr !=
+                    v.data() + v.size() ||
+                dp + 1 == v.size()) {
+                r.error = "--preview needs N:KEY (a minigame and its cache key in hex), got '" + v + "'";
+                return r;
+            }
+            o.vistas.emplace_back(n, clave);
         } else if (a == "--dump") {
             if (!valor(v)) return r;
             o.dump = v;

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zibu::app {
@@ -21,12 +22,15 @@ struct Opciones {
     std::optional<std::filesystem::path> script;
     std::optional<std::filesystem::path> screenshot;
     int width = 1280, height = 720;
-    std::optional<bool> fullscreen;  // --fullscreen / --windowed; else the setting
-    bool touchEmulation = true;              // the mouse held and moved is the first touch
-    std::optional<std::string> timeService;  // the calendar's time service address
+    std::optional<bool> fullscreen;              // --fullscreen / --windowed; else the setting
+    bool touchEmulation = true;                  // the mouse held and moved is the first touch
+    std::optional<std::string> timeService;      // the calendar's time service address
     std::optional<std::string> accountIssuer;    // the account provider's issuer
     std::optional<std::string> accountClientId;  // the game's client id at that provider
-    std::filesystem::path archivoLog;  // not an option: where main keeps the log file (empty: none)
+    std::filesystem::path archivoLog;            // not an option: where main keeps the log file (empty: none)
+    // The previews' helper process: the cache folder, and each minigame with its cache key.
+    std::optional<std::filesystem::path> hacerVistas;
+    std::vector<std::pair<int, std::uint64_t>> vistas;
     bool help = false;
     bool version = false;
 };

@@ -6,6 +6,7 @@
 
 #include "app/ArchivoLog.hpp"
 #include "app/Juego.hpp"
+#include "app/VistasEnProceso.hpp"
 #include "platform/services/Log.hpp"
 #include "platform/services/XdgDirs.hpp"
 
@@ -29,6 +30,13 @@ int main(int argc, char** argv) {
     if (lectura.opciones.version) {
         std::puts("zibu " ZIBU_VERSION);
         return 0;
+    }
+    if (lectura.opciones.hacerVistas) {
+        // The game's helper: its log is its own (the game keeps the log file) and goes nowhere
+        // unless asked for.
+        const char* echo = std::getenv("ZIBU_LOG_ECHO");
+        zibu::rt::Log log(echo && std::string(echo) != "0");
+        return zibu::app::hacerVistas(lectura.opciones, log);
     }
     std::signal(SIGINT, alSenal);
     std::signal(SIGTERM, alSenal);

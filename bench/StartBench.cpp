@@ -98,6 +98,7 @@ double game(bool play, double* firstFrameSeconds) {
     // sound (its long clips made ahead), the previews made as on a first start (an empty cache
     // folder of the run's own).
     app::Escritorio escritorio(log);
+    escritorio.programaVistas = ZIBU_APP_BINARY;
     std::string error;
     if (!escritorio.abrir(1280, 720, error)) return -1.0;
     rt::EngineConfig cfg;

@@ -94,6 +94,17 @@ std::optional<std::string> guardar(const fs::path& archivo, const std::vector<st
     return ec ? std::optional<std::string>(ec.message()) : std::nullopt;
 }
 
+// How a preview is framed: the minigame's own camera, the panel's size.
+rt::PedidoMiniatura pedidoVista(const std::string& id) {
+    rt::PedidoMiniatura p;
+    p.id = id;
+    p.ancho = VistasPanelJuegos::kAncho;
+    p.alto = VistasPanelJuegos::kAlto;
+    p.encuadre.camaraDeEscena = true;
+    p.encuadre.superMuestreo = 1;  // a big picture: smooth enough, and a quarter of the cost
+    return p;
+}
+
 double segundosDesde(std::chrono::steady_clock::time_point t) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
 }
@@ -264,6 +275,16 @@ void VistasPanelJuegos::start() {
     auto* escenas = engine().findSubsystem<EscenasMinijuegos>();
     if (!escenas) return;
     carpeta_ = escenas->carpetaCache;
+    // Made elsewhere when there is a process to make them in and a cache to hand them over by,
+    // unless that failed last time.
+    if (escenas->hacedor && !carpeta_.empty() &&
+        escenas->hacedor->estado() != HacedorVistas::Estado::Fallido) {
+        std::error_code ec;
+        if (fs::exists(carpeta_ / kMarcaSinProceso, ec))
+            fs::remove(carpeta_ / kMarcaSinProceso, ec);
+        else
+            hacedor_ = escenas->hacedor;
+    }
     for (std::size_t i = 0; i < escenas->constructores.size(); ++i) {
         auto* panel = gameObject().scene().find("previewJuegos" + std::to_string(i + 1));
         if (!panel || !escenas->constructores[i]) continue;
@@ -343,15 +364,9 @@ void VistasPanelJuegos::trabajar(Vista& v) {
         if (!llego) return;
         if (auto e = t.error()) engine().log().warning("Minigame preview: " + *e);
         auto& m = engine().subsystem<rt::Miniaturas>();
-        rt::PedidoMiniatura p;
-        p.id = v.id;
-        p.ancho = kAncho;
-        p.alto = kAlto;
-        p.encuadre.camaraDeEscena = true;
-        p.encuadre.superMuestreo = 1;  // a big picture: smooth enough, and a quarter of the cost
         const auto t1 = std::chrono::steady_clock::now();
         std::optional<rt::Picture> pic =
-            t.engine->activeScene() ? m.pintar(*t.engine->activeScene(), p) : std::nullopt;
+            t.engine->activeScene() ? m.pintar(*t.engine->activeScene(), pedidoVista(v.id)) : std::nullopt;
         t.segundos += segundosDesde(t1);
         if (!pic) return abandonar("its scene could not be drawn");
         engine().log().info("Minigame preview: minigame " + std::to_string(v.numero) + " drawn after " +
@@ -374,6 +389,98 @@ void VistasPanelJuegos::trabajar(Vista& v) {
     }
 }
 
+bool VistasPanelJuegos::hacerEnCarpeta(rt::Engine& engine, int numero, std::uint64_t clave,
+                                       const fs::path& carpeta, std::string& error) {
+    auto& escenas = engine.subsystem<EscenasMinijuegos>();
+    const auto i = static_cast<std::size_t>(numero - 1);
+    if (numero < 1 || i >= escenas.constructores.size() || !escenas.constructores[i]) {
+        error = "there is no minigame " + std::to_string(numero);
+        return false;
+    }
+    const MomentoVista momento = i < escenas.momentos.size() ? escenas.momentos[i] : MomentoVista{};
+    try {
+        std::optional<rt::Picture> pic;
+        int pasos = 0;
+        {
+            Taller t(escenas.constructores[i], engine.contentFolder());
+            if (!t.empezar()) {
+                error = t.error().value_or("its scene could not be built");
+                return false;
+            }
+            while (!t.avanzar(momento)) {
+            }
+            if (auto e = t.error()) engine.log().warning("Minigame preview: " + *e);
+            pasos = t.paso;
+            const std::string id = "juegos/vista/" + std::to_string(numero);
+            if (t.engine->activeScene())
+                pic = engine.subsystem<rt::Miniaturas>().pintar(*t.engine->activeScene(), pedidoVista(id));
+        }
+        if (!pic) {
+            error = "its scene could not be drawn";
+            return false;
+        }
+        engine.log().info("Minigame preview: minigame " + std::to_string(numero) + " drawn after " +
+                          std::to_string(pasos) + " frames of play");
+        std::error_code ec;
+        fs::create_directories(carpeta, ec);
+        const fs::path archivo = archivoCache(carpeta, numero);
+        if (auto err = guardar(archivo, bytesCache(*pic, clave))) {
+            error = "the picture could not be kept in " + archivo.string() + ": " + *err;
+            return false;
+        }
+        return true;
+    } catch (const std::exception& e) {
+        error = e.what();
+        return false;
+    }
+}
+
+// The previews' process at work: its pictures are read back as they come (a few times a second);
+// when it has ended, what it did not make keeps the panel's drawn picture.
+void VistasPanelJuegos::esperarHacedor() {
+    HacedorVistas& h = *hacedor_;
+    const HacedorVistas::Estado estado = h.estado();
+    const double ahora = engine().clock().realtime;
+    if (estado == HacedorVistas::Estado::Libre) {
+        std::vector<std::pair<int, std::uint64_t>> pedidas;
+        for (Vista& v : vistas)
+            if (!v.hecha) pedidas.emplace_back(v.numero, clave(v.numero));
+        std::string error;
+        if (!h.empezar(carpeta_, pedidas, error)) {
+            engine().log().warning("Minigame preview: no process could be started to make them (" + error +
+                                   "); they are made here");
+            hacedor_.reset();
+        }
+        miradaHacedor_ = ahora;
+        return;
+    }
+    const bool termino = estado != HacedorVistas::Estado::Trabajando;
+    if (!termino && ahora - miradaHacedor_ < 0.25) return;
+    miradaHacedor_ = ahora;
+    auto& m = engine().subsystem<rt::Miniaturas>();
+    std::vector<int> faltan;
+    for (Vista& v : vistas) {
+        if (v.hecha) continue;
+        std::string motivo;
+        if (auto pic = leerCache(archivoCache(carpeta_, v.numero), clave(v.numero), kAncho, kAlto, motivo)) {
+            m.poner(v.id, std::move(*pic));
+            v.hecha = true;
+        } else if (termino) {
+            faltan.push_back(v.numero);
+            v.hecha = true;  // the drawn picture stays
+        }
+    }
+    if (faltan.empty()) return;
+    std::string cuales;
+    for (int n : faltan) cuales += (cuales.empty() ? "" : ", ") + std::to_string(n);
+    engine().log().warning("Minigame preview: the process making them ended (" + h.motivo() +
+                           ") without minigame " + cuales +
+                           "; the panel keeps its drawn picture, made here at the next start");
+    std::error_code ec;
+    fs::create_directories(carpeta_, ec);
+    std::ofstream(carpeta_ / kMarcaSinProceso) << "1\n";
+}
+
 void VistasPanelJuegos::update() {
     auto* m = engine().findSubsystem<rt::Miniaturas>();
     // Headless nothing is drawn: no minigame is run for a picture no one sees.
@@ -389,7 +496,7 @@ void VistasPanelJuegos::update() {
         if (buscar)
             desdeCache(*buscar);
         else if (hacer && engine().clock().realtime - inicio_ >= kEspera)
-            trabajar(*hacer);
+            hacedor_ ? esperarHacedor() : trabajar(*hacer);
     }
     mostrar();
 }

@@ -24,7 +24,8 @@ class SceneObject;
 // A picture is read back from the cache folder when one made by this build from this content is
 // there. Else, once home has been running for a moment, the minigame is built and run in an engine of
 // its own, one minigame at a time and a few of its frames per home frame, and drawn when its moment
-// comes; the picture is then kept in the cache.
+// comes; the picture is then kept in the cache. With a maker of its own (EscenasMinijuegos::hacedor)
+// that is done in another process and the pictures are read back from the cache as they come.
 class VistasPanelJuegos : public rt::ComponentOf<VistasPanelJuegos> {
   public:
     ZIBU_COMPONENT(VistasPanelJuegos)
@@ -60,16 +61,27 @@ class VistasPanelJuegos : public rt::ComponentOf<VistasPanelJuegos> {
     static std::optional<rt::Picture> leerCache(const std::filesystem::path& archivo, std::uint64_t clave,
                                                 int ancho, int alto, std::string& motivo);
     static std::vector<std::uint8_t> bytesCache(const rt::Picture& picture, std::uint64_t clave);
+    // Left in the cache folder when the previews' process failed: the next start makes them here.
+    static constexpr const char* kMarcaSinProceso = "vistas_sin_proceso";
+
+    // The previews' process's work: makes minigame `numero`'s picture with `engine`'s painter (its
+    // EscenasMinijuegos naming the minigames) and keeps it in `carpeta` under `clave`. False, with
+    // why, when it could not.
+    static bool hacerEnCarpeta(rt::Engine& engine, int numero, std::uint64_t clave,
+                               const std::filesystem::path& carpeta, std::string& error);
 
   private:
     void mostrar();
     bool desdeCache(Vista& v);
     void trabajar(Vista& v);
+    void esperarHacedor();
     std::uint64_t clave(int numero);
     std::map<int, std::uint64_t> claves_;
     std::filesystem::path carpeta_;
     double inicio_ = 0.0;
-    std::shared_ptr<Taller> taller_;  // the minigame being run for its picture
+    std::shared_ptr<Taller> taller_;          // the minigame being run for its picture
+    std::shared_ptr<HacedorVistas> hacedor_;  // null: made here
+    double miradaHacedor_ = -1.0;
     std::uint64_t visto_ = ~std::uint64_t{0};
 };
 

@@ -3,8 +3,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <thread>
 
 #include "app/Juego.hpp"
+#include "app/VistasEnProceso.hpp"
 #include "core/NombresEscenas.hpp"
 #include "home/VerificarCinematicaInicial.hpp"
 #include "home/VistasPanelJuegos.hpp"
@@ -29,11 +32,12 @@ class MinigamePreviewsTest : public test::EngineFixture {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
     }
     // Home on a GL window, its previews kept in the test's own cache folder.
-    void home(rt::DesktopWindow& window) {
+    void home(rt::DesktopWindow& window, std::shared_ptr<HacedorVistas> hacedor = nullptr) {
         engine->setScreenSize(640, 360);
         rt::gl::conectarMiniaturas(*engine, *window.renderer());
         app::registrarEscenas(*engine);
         engine->subsystem<EscenasMinijuegos>().carpetaCache = cache();
+        engine->subsystem<EscenasMinijuegos>().hacedor = std::move(hacedor);
         engine->subsystem<CinematicaDeLaPartida>().cinematica = false;
         ASSERT_TRUE(engine->loadInitialScene(kEscenaPrincipal));
         engine->frame(kFrame);
@@ -48,6 +52,14 @@ class MinigamePreviewsTest : public test::EngineFixture {
     // Frames until every preview is there (a minute of home at most).
     void hastaTodas() {
         for (int i = 0; i < 3600 && !todas(); ++i) engine->frame(kFrame);
+    }
+    // The same, while another process makes them: frames as a player's, in real time (a minute).
+    void hastaTodasFuera() {
+        const auto t0 = std::chrono::steady_clock::now();
+        while (!todas() && std::chrono::steady_clock::now() - t0 < std::chrono::seconds(60)) {
+            engine->frame(kFrame);
+            std::this_thread::sleep_for(std::chrono::milliseconds(4));
+        }
     }
     int lineasCon(const std::string& texto, std::size_t desde = 0) const {
         int n = 0;
@@ -158,6 +170,82 @@ TEST_F(MinigamePreviewsTest, PreviewsAreKeptForTheNextStartAndADamagedOneIsMadeA
     frames(6);
     EXPECT_TRUE(todas());
     EXPECT_EQ(lineasCon("Minigame preview", tercero), 0);
+}
+
+// Made by the game's own binary in a process of its own: the very pictures made here, read back as
+// they come, and no minigame is run in the game's process.
+TEST_F(MinigamePreviewsTest, AHelperProcessMakesTheSamePictures) {
+    rt::DesktopWindow window(log);
+    std::string error;
+    ASSERT_TRUE(window.open(640, 360, "Zibu previews", error)) << error;
+    home(window);
+    hastaTodas();
+    ASSERT_TRUE(todas());
+    std::vector<rt::Picture> aqui;
+    for (int n = 1; n <= 4; ++n) {
+        aqui.push_back(*engine->subsystem<rt::Miniaturas>().miniatura("juegos/vista/" + std::to_string(n)));
+        std::filesystem::remove(VistasPanelJuegos::archivoCache(cache(), n));
+    }
+
+    makeEngine();
+    const std::size_t desde = log.lines().size();
+    home(window, std::make_shared<app::VistasEnProceso>(ZIBU_APP_BINARY, ZIBU_CONTENT_DIR));
+    hastaTodasFuera();
+    ASSERT_TRUE(todas());
+    for (int n = 1; n <= 4; ++n) {
+        const rt::Picture* p =
+            engine->subsystem<rt::Miniaturas>().miniatura("juegos/vista/" + std::to_string(n));
+        ASSERT_EQ(p->rgba.size(), aqui[n - 1].rgba.size());
+        std::size_t distintos = 0;
+        for (std::size_t i = 0; i < p->rgba.size(); ++i)
+            distintos += std::abs(int(p->rgba[i]) - int(aqui[n - 1].rgba[i])) > 2;
+        EXPECT_LT(distintos, p->rgba.size() / 1000) << n;
+    }
+    EXPECT_EQ(lineasCon(" drawn after ", desde), 0);
+    EXPECT_EQ(lineasCon("Minigame preview: the process", desde), 0);
+}
+
+// A helper that fails or dies: one line, the drawn pictures stay, and the next start makes them here.
+TEST_F(MinigamePreviewsTest, AFailedHelperLeavesTheDrawnPicturesAndTheNextStartMakesThemHere) {
+    const auto muere = dir.path() / "muere.sh";
+    std::ofstream(muere) << "#!/bin/sh\nkill -9 $$\n";
+    std::filesystem::permissions(muere, std::filesystem::perms::owner_all);
+    const std::pair<std::filesystem::path, std::string> casos[] = {{"/bin/false", "exit code 1"},
+                                                                   {muere, "killed by signal 9"}};
+    rt::DesktopWindow window(log);
+    std::string error;
+    ASSERT_TRUE(window.open(640, 360, "Zibu previews", error)) << error;
+    for (const auto& [programa, porque] : casos) {
+        std::filesystem::remove_all(cache());
+        makeEngine();
+        const std::size_t desde = log.lines().size();
+        home(window, std::make_shared<app::VistasEnProceso>(programa, ZIBU_CONTENT_DIR));
+        const auto t0 = std::chrono::steady_clock::now();
+        const std::string linea = "Minigame preview: the process making them ended (" + porque + ")";
+        while (lineasCon(linea, desde) == 0 &&
+               std::chrono::steady_clock::now() - t0 < std::chrono::seconds(20)) {
+            engine->frame(kFrame);
+            std::this_thread::sleep_for(std::chrono::milliseconds(4));
+        }
+        frames(30);
+        EXPECT_EQ(lineasCon(linea, desde), 1) << programa;
+        EXPECT_EQ(lineasCon("Minigame preview: the process", desde), 1) << programa;
+        for (int n = 1; n <= 4; ++n)
+            EXPECT_EQ(engine->subsystem<rt::Miniaturas>().miniatura("juegos/vista/" + std::to_string(n)),
+                      nullptr);
+        auto* dibujo = engine->activeScene()->find("previewJuegos1");
+        ASSERT_NE(dibujo, nullptr);
+        EXPECT_FALSE(dibujo->child("vistaEscena")->activeSelf()) << programa;
+        EXPECT_TRUE(std::filesystem::exists(cache() / VistasPanelJuegos::kMarcaSinProceso));
+
+        makeEngine();
+        const std::size_t segundo = log.lines().size();
+        home(window, std::make_shared<app::VistasEnProceso>(programa, ZIBU_CONTENT_DIR));
+        hastaTodas();
+        EXPECT_TRUE(todas());
+        EXPECT_EQ(lineasCon(" drawn after ", segundo), 4);
+        EXPECT_FALSE(std::filesystem::exists(cache() / VistasPanelJuegos::kMarcaSinProceso));
+    }
 }
 
 }  // namespace

@@ -61,6 +61,10 @@ bool GlProgram::build(const char* name, const char* vertexSource, const char* fr
     glAttachShader(p, vs);
     glAttachShader(p, fs);
     glLinkProgram(p);
+    // Detached before deleting, or the driver keeps each shader's compiled form as long as the
+    // program lives.
+    glDetachShader(p, vs);
+    glDetachShader(p, fs);
     glDeleteShader(vs);
     glDeleteShader(fs);
     GLint ok = 0;
