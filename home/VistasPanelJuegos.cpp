@@ -118,6 +118,7 @@ double segundosDesde(std::chrono::steady_clock::time_point t) {
 struct VistasPanelJuegos::Taller {
     fs::path carpeta;
     rt::Log log{false, 200};
+    std::optional<std::string> primerError;  // the log keeps lines without their level
     std::unique_ptr<rt::Engine> engine;
     bool hecha = false;  // the scene is built and started
     int paso = 0;        // frames run since the start
@@ -125,11 +126,16 @@ struct VistasPanelJuegos::Taller {
     float alturaInicial = 0.0f;
     double segundos = 0.0;  // spent on it, for the log
 
+    Taller(const Taller&) = delete;  // the log's sink holds this
+    Taller& operator=(const Taller&) = delete;
     Taller(const rt::SceneBuilder& construir, const fs::path& contenido) {
         std::error_code ec;
         std::string plantilla = (fs::temp_directory_path(ec) / "zibu-vista-XXXXXX").string();
         if (!mkdtemp(plantilla.data())) throw std::runtime_error("no scratch folder for the preview");
         carpeta = plantilla;
+        log.setSink([this](rt::LogLevel nivel, std::string_view linea) {
+            if (nivel == rt::LogLevel::Error && !primerError) primerError = std::string(linea);
+        });
         rt::EngineConfig cfg;
         cfg.contentFolder = contenido;
         cfg.dataFolder = carpeta;
@@ -181,11 +187,7 @@ struct VistasPanelJuegos::Taller {
         return obstaculoEnVista(*engine->activeScene(), kAncho);
     }
 
-    std::optional<std::string> error() const {
-        for (const std::string& l : log.lines())
-            if (l.find("[error]") != std::string::npos) return l;
-        return std::nullopt;
-    }
+    std::optional<std::string> error() const { return primerError; }
 };
 
 VistasPanelJuegos::VistasPanelJuegos() = default;

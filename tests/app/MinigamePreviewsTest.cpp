@@ -43,6 +43,7 @@ class MinigamePreviewsTest : public test::EngineFixture {
         engine->frame(kFrame);
     }
     std::filesystem::path cache() const { return dir.path() / "cache"; }
+    int avisos = 0;  // warnings and errors of the previews
     bool todas() const {
         for (int n = 1; n <= 4; ++n)
             if (!engine->subsystem<rt::Miniaturas>().miniatura("juegos/vista/" + std::to_string(n)))
@@ -73,6 +74,9 @@ TEST_F(MinigamePreviewsTest, EachMinigameHasAPictureOfItsSceneInThePanel) {
     rt::DesktopWindow window(log);
     std::string error;
     ASSERT_TRUE(window.open(640, 360, "Zibu previews", error)) << error;
+    log.setSink([this](rt::LogLevel nivel, std::string_view l) {
+        avisos += nivel != rt::LogLevel::Info && l.starts_with("Minigame preview");
+    });
     home(window);
     // Not while home is first shown: only after it has run a moment.
     frames(30);
@@ -113,10 +117,35 @@ TEST_F(MinigamePreviewsTest, EachMinigameHasAPictureOfItsSceneInThePanel) {
         for (int b = a + 1; b < 4; ++b) EXPECT_GT(glm::length(medias[a] - medias[b]), 0.03f) << a << " " << b;
     // Nothing of the minigames reached the home scene.
     EXPECT_EQ(engine->activeScene()->name(), kEscenaPrincipal);
-    EXPECT_EQ(lineasCon("[warn"), 0);
+    EXPECT_EQ(avisos, 0);  // the previews' warnings and errors (the kept lines carry no level)
     // Minigame 1 was drawn once its towers had come in, not at its first moment.
     EXPECT_EQ(lineasCon("minigame 1 drawn after 45 frames"), 0);
     EXPECT_EQ(lineasCon("minigame 1 drawn after"), 1);
+}
+
+// An error a minigame logs while its picture is made reaches the game's log as a warning; the
+// picture is made all the same.
+TEST_F(MinigamePreviewsTest, AnErrorOfAMinigameBeingDrawnIsLogged) {
+    rt::DesktopWindow window(log);
+    std::string error;
+    ASSERT_TRUE(window.open(640, 360, "Zibu previews", error)) << error;
+    log.setSink([this](rt::LogLevel nivel, std::string_view l) {
+        avisos += nivel == rt::LogLevel::Warning && l == "Minigame preview: the tower would not stand";
+    });
+    engine->setScreenSize(640, 360);
+    rt::gl::conectarMiniaturas(*engine, *window.renderer());
+    app::registrarEscenas(*engine);
+    auto& escenas = engine->subsystem<EscenasMinijuegos>();
+    escenas.constructores[0] = [real = escenas.constructores[0]](rt::Scene& escena) {
+        escena.engine().log().error("the tower would not stand");
+        real(escena);
+    };
+    escenas.carpetaCache = cache();
+    engine->subsystem<CinematicaDeLaPartida>().cinematica = false;
+    ASSERT_TRUE(engine->loadInitialScene(kEscenaPrincipal));
+    hastaTodas();
+    EXPECT_TRUE(todas());
+    EXPECT_EQ(avisos, 1);
 }
 
 // The pictures are kept: a second start shows them without running a minigame; a damaged file is
