@@ -118,7 +118,8 @@ void BM_FotogramaDibujado(benchmark::State& state, Vista vista) {
         glFinish();
     };
     // First frames upload meshes and pictures, and what stands still settles into the shadow map kept
-    // between frames (after 30 drawn frames): the start's cost, not a frame's at rest.
+    // between frames (after 30 drawn frames) and, on a software renderer, into the kept still scene
+    // (a few frames later): the start's cost, not a frame's at rest.
     for (int i = 0; i < 40; ++i) drawn();
     std::vector<double> ms, cpu;
     for (auto _ : state) {

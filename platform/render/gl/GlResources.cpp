@@ -95,6 +95,7 @@ void GlPictures::put(const std::string& name, const Picture& pic) {
     if (name.empty() || pic.width <= 0 || pic.height <= 0 ||
         pic.rgba.size() != static_cast<std::size_t>(pic.width) * static_cast<std::size_t>(pic.height) * 4u)
         return;
+    ++changes_;
     GLuint& tex = textures_[name];
     if (!tex) glGenTextures(1, &tex);
     glBindTexture(GL_TEXTURE_2D, tex);

@@ -1,6 +1,7 @@
 #pragma once
 #include <epoxy/gl.h>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -45,9 +46,12 @@ class GlPictures {
     GLuint get(const std::string& name);
     // A picture made elsewhere (a miniature) under a name, replacing what the name had.
     void put(const std::string& name, const Picture& picture);
+    // Counts the pictures put: what was drawn from the old ones is out of date.
+    std::uint64_t changes() const { return changes_; }
 
   private:
     std::map<std::string, GLuint> textures_;
+    std::uint64_t changes_ = 0;
 };
 
 }  // namespace zibu::rt::gl

@@ -62,10 +62,6 @@ const int uShadows = STILL_SHADOWS;
 const int uMovingShadows = MOVING_SHADOWS;
 const int uShadowTaps = SHADOW_TAPS;
 const int uMovingShadowTaps = MOVING_SHADOW_TAPS;
-#if STILL_FROM_SCREEN
-// The still map's shadow of each pixel, worked out while the view holds.
-uniform sampler2D uStillScreen;
-#endif
 #else
 uniform int uTextured;
 uniform int uUnlit;
@@ -134,12 +130,8 @@ float lightPast(sampler2DShadow map, mat4 viewProjection, float normalBias, floa
 // Two maps: what stood still a while, drawn again only when that changes, and what moves.
 float shadowFactor(vec3 n, vec3 l) {
     float lit = 1.0;
-#if defined(STILL_FROM_SCREEN) && STILL_FROM_SCREEN
-    lit = texelFetch(uStillScreen, ivec2(gl_FragCoord.xy), 0).r;
-#else
     if (uShadows == 1)
         lit = lightPast(uShadowMap, uLightViewProjection, uNormalBias, uShadowTexel, uShadowTaps, n, l);
-#endif
     if (uMovingShadows == 1)
         lit = min(lit, lightPast(uMovingShadowMap, uMovingLightViewProjection, uMovingNormalBias,
                                  uMovingShadowTexel, uMovingShadowTaps, n, l));
@@ -155,10 +147,6 @@ void main() {
     }
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
-#ifdef SHADOW_ONLY
-    fragColor = vec4(shadowFactor(n, -uLightDirection), 0.0, 0.0, 1.0);
-    return;
-#endif
     vec3 albedo = uTextured == 1 ? toLinear(base.rgb) : uAlbedo;
     vec3 v = normalize(uCameraPosition - vWorld);
     vec3 l = -uLightDirection;

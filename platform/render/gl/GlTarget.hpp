@@ -28,9 +28,10 @@ class GlTarget {
     GLuint colorTexture() const { return colorTexture_; }
     int width() const { return width_; }
     int height() const { return height_; }
+    // Frees the buffers; ensure makes them again.
+    void release();
 
   private:
-    void release();
     int width_ = 0, height_ = 0, samples_ = -1;
     GLuint drawFbo_ = 0, drawColor_ = 0, drawDepth_ = 0;
     GLuint resolveFbo_ = 0, resolveColor_ = 0;

@@ -44,10 +44,13 @@ struct SceneDrawer::MeshItem {
     glm::vec3 centre;
     float radius;  // of a sphere round it, in world units
     std::string picture;
-    bool inView;              // else drawn only into the shadow map
-    int level;                // of detail drawn on screen
-    bool still = false;       // kept its place and mesh for a while
-    bool fromScreen = false;  // reads its still shadow from the screen's kept copy
+    bool inView;             // else drawn only into the shadow map
+    int level;               // of detail drawn on screen
+    bool still = false;      // kept its place and mesh for a while
+    bool lookStill = false;  // and its look
+    bool kept = false;       // drawn in the kept scene
+    bool redrawn = false;    // drawn again over it, where the moving map may shade it: in redraw
+    glm::ivec4 redraw{0};    // pixels x0, y0, x1, y1
 };
 
 namespace {
@@ -88,6 +91,98 @@ float largestScale(const glm::mat4& m) {
     return std::sqrt(
         std::max({glm::dot(glm::vec3(m[0]), glm::vec3(m[0])), glm::dot(glm::vec3(m[1]), glm::vec3(m[1])),
                   glm::dot(glm::vec3(m[2]), glm::vec3(m[2]))}));
+}
+
+// Mixes what a drawing was made from into one number, to tell when it is out of date.
+struct Signature {
+    std::size_t value = 1469598103934665603ull;
+    void add(std::size_t v) { value = (value ^ v) * 1099511628211ull; }
+    void add(const void* p) { add(std::hash<const void*>{}(p)); }
+    void add(float f) { add(std::hash<float>{}(f)); }
+    template <class T>
+    void addFloats(const T& v) {
+        const auto* f = reinterpret_cast<const float*>(&v);
+        for (std::size_t i = 0; i < sizeof v / sizeof(float); ++i) add(f[i]);
+    }
+};
+
+// The pixels (x0, y0, x1, y1) that points seen through viewProjection fall in, a pixel wider each
+// side; the whole screen if any lies behind the eye.
+glm::ivec4 screenBounds(const glm::mat4& viewProjection, const glm::vec3* points, int count, int width,
+                        int height) {
+    glm::vec2 lo(1e30f), hi(-1e30f);
+    for (int i = 0; i < count; ++i) {
+        const glm::vec4 c = viewProjection * glm::vec4(points[i], 1.0f);
+        if (c.w <= 1e-4f) return {0, 0, width, height};
+        const glm::vec2 p = (glm::vec2(c) / c.w * 0.5f + 0.5f) * glm::vec2(width, height);
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    lo = glm::clamp(glm::floor(lo) - 2.0f, glm::vec2(0.0f), glm::vec2(width, height));
+    hi = glm::clamp(glm::ceil(hi) + 2.0f, glm::vec2(0.0f), glm::vec2(width, height));
+    return {static_cast<int>(lo.x), static_cast<int>(lo.y), static_cast<int>(hi.x), static_cast<int>(hi.y)};
+}
+// What a surface's look is drawn from, besides its place, mesh and the light.
+std::size_t lookOf(const Material& m, const std::string& picture) {
+    Signature sig;
+    sig.addFloats(m.color);
+    sig.addFloats(m.emission);
+    sig.addFloats(m.mainTextureOffset);
+    sig.addFloats(m.mainTextureScale);
+    sig.add(static_cast<std::size_t>(m.transparent));
+    for (const auto& [name, value] : m.floats()) {
+        sig.add(std::hash<std::string>{}(name));
+        sig.add(value);
+    }
+    sig.add(std::hash<std::string>{}(picture));
+    return sig.value;
+}
+
+bool emptyRect(const glm::ivec4& r) {
+    return r.z <= r.x || r.w <= r.y;
+}
+// The part [t0, t1] of the segment from a to b inside the box lo..hi; false if none.
+bool clipSegment(glm::vec3 a, glm::vec3 b, glm::vec3 lo, glm::vec3 hi, float& t0, float& t1) {
+    t0 = 0.0f;
+    t1 = 1.0f;
+    for (int k = 0; k < 3; ++k) {
+        const float d = b[k] - a[k];
+        if (std::abs(d) < 1e-9f) {
+            if (a[k] < lo[k] || a[k] > hi[k]) return false;
+            continue;
+        }
+        float enter = (lo[k] - a[k]) / d, leave = (hi[k] - a[k]) / d;
+        if (enter > leave) std::swap(enter, leave);
+        t0 = std::max(t0, enter);
+        t1 = std::min(t1, leave);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+
+// Where two boxes meet: one given by its corners in world space and as mapLo..mapHi after an affine
+// map (a light's orthographic projection), the other lined up with the world's axes. Adds the
+// corners of what they share (the ends of each box's edges clipped by the other) to points.
+void addMeeting(const glm::vec3 (&mapCorners)[8], const glm::mat4& toMap, glm::vec3 mapLo, glm::vec3 mapHi,
+                glm::vec3 lo, glm::vec3 hi, std::vector<glm::vec3>& points) {
+    glm::vec3 box[8];
+    for (int c = 0; c < 8; ++c) box[c] = {c & 1 ? hi.x : lo.x, c & 2 ? hi.y : lo.y, c & 4 ? hi.z : lo.z};
+    for (int c = 0; c < 8; ++c)
+        for (int bit : {1, 2, 4}) {
+            if (c & bit) continue;
+            float t0 = 0.0f, t1 = 0.0f;
+            const glm::vec3 a = mapCorners[c], b = mapCorners[c | bit];
+            if (clipSegment(a, b, lo, hi, t0, t1)) {
+                points.push_back(a + t0 * (b - a));
+                points.push_back(a + t1 * (b - a));
+            }
+            const glm::vec3 p = box[c], q = box[c | bit];
+            if (clipSegment(glm::vec3(toMap * glm::vec4(p, 1.0f)), glm::vec3(toMap * glm::vec4(q, 1.0f)),
+                            mapLo, mapHi, t0, t1)) {
+                points.push_back(p + t0 * (q - p));
+                points.push_back(p + t1 * (q - p));
+            }
+        }
 }
 
 }  // namespace
@@ -227,9 +322,6 @@ void SceneDrawer::draw(Engine& engine, int width, int height) {
 
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
     glViewport(0, 0, width, height);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    // Every pixel gets a surface or the sky, so a software renderer need not clear the colour too.
-    glClear(cheapShadows_ ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     ++frameCount_;
     MeshFrame& mf = meshFrame_;
@@ -268,8 +360,23 @@ void SceneDrawer::draw(Engine& engine, int width, int height) {
     // Nearest first, so that what is hidden fails the depth test before it is shaded.
     std::stable_sort(items.begin(), items.end(),
                      [](const MeshItem& a, const MeshItem& b) { return a.depth < b.depth; });
-    updateScreenShadows(items, width, height, static_cast<GLuint>(target));
-    drawMeshes(items, false);
+    if (cheapShadows_ && useKeptScene(items, width, height, static_cast<GLuint>(target))) {
+        // Where the moving map may shade them, the still surfaces it reaches are drawn again over
+        // their kept selves: the same triangles at the same depths, so only what shows passes.
+        glEnable(GL_SCISSOR_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+        drawMeshes(items, false, Pass::Redrawn);
+        glDepthMask(GL_TRUE);
+        glDepthFunc(GL_LESS);
+        glDisable(GL_SCISSOR_TEST);
+        drawMeshes(items, false, Pass::Rest);
+    } else {
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        // Every pixel gets a surface or the sky, so a software renderer need not clear the colour too.
+        glClear(cheapShadows_ ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        drawMeshes(items, false);
+    }
     // The sky only where nothing opaque is.
     drawSky(viewProjection, l);
 
@@ -298,21 +405,16 @@ void SceneDrawer::drawFloor() {
     glBindVertexArray(0);
 }
 
-GlProgram& SceneDrawer::meshProgram(bool textured, bool unlit, bool stillShadows, bool movingShadows,
-                                    bool stillFromScreen, bool shadowOnly) {
+GlProgram& SceneDrawer::meshProgram(bool textured, bool unlit, bool stillShadows, bool movingShadows) {
     const bool still = stillShadows && !unlit, moving = movingShadows && !unlit;
-    const bool fromScreen = still && stillFromScreen;
-    MeshVariant& v = shadowOnly ? shadowOnly_
-                                : meshVariants_[(textured ? 1 : 0) | (unlit ? 2 : 0) | (still ? 4 : 0) |
-                                                (moving ? 8 : 0) | (fromScreen ? 16 : 0)];
+    MeshVariant& v = meshVariants_[(textured ? 1 : 0) | (unlit ? 2 : 0) | (still ? 4 : 0) | (moving ? 8 : 0)];
     if (!v.built && !v.failed) {
-        const std::string defines =
-            std::string("#define VARIANT 1\n") + "#define STILL_FROM_SCREEN " + (fromScreen ? "1" : "0") +
-            "\n" + (shadowOnly ? "#define SHADOW_ONLY 1\n" : "") + "#define TEXTURED " +
-            (textured ? "1" : "0") + "\n" + "#define UNLIT " + (unlit ? "1" : "0") + "\n" +
-            "#define STILL_SHADOWS " + (still ? "1" : "0") + "\n" + "#define MOVING_SHADOWS " +
-            (moving ? "1" : "0") + "\n" + "#define SHADOW_TAPS " + (cheapShadows_ ? "4" : "9") + "\n" +
-            "#define MOVING_SHADOW_TAPS " + (cheapShadows_ ? "4" : "9") + "\n";
+        const std::string defines = std::string("#define VARIANT 1\n") + "#define TEXTURED " +
+                                    (textured ? "1" : "0") + "\n" + "#define UNLIT " + (unlit ? "1" : "0") +
+                                    "\n" + "#define STILL_SHADOWS " + (still ? "1" : "0") + "\n" +
+                                    "#define MOVING_SHADOWS " + (moving ? "1" : "0") + "\n" +
+                                    "#define SHADOW_TAPS " + (cheapShadows_ ? "4" : "9") + "\n" +
+                                    "#define MOVING_SHADOW_TAPS " + (cheapShadows_ ? "4" : "9") + "\n";
         std::string error;
         v.built = v.program.build("mesh variant", shaders::kMeshVertex,
                                   shaders::withDefines(shaders::kMeshFragment, defines).c_str(), error);
@@ -356,7 +458,6 @@ void SceneDrawer::setFrameUniforms(GlProgram& p, bool variant) {
     p.set("uPicture", 0);
     p.set("uShadowMap", 1);
     p.set("uMovingShadowMap", 3);
-    p.set("uStillScreen", 4);
     if (!variant) {
         p.set("uShadows", mf.stillShadows ? 1 : 0);
         p.set("uMovingShadows", mf.movingShadows ? 1 : 0);
@@ -364,21 +465,25 @@ void SceneDrawer::setFrameUniforms(GlProgram& p, bool variant) {
     }
 }
 
-void SceneDrawer::drawMeshes(const std::vector<MeshItem>& items, bool transparent) {
+void SceneDrawer::drawMeshes(const std::vector<MeshItem>& items, bool transparent, Pass pass) {
     const MeshFrame& mf = meshFrame_;
     for (const MeshItem& it : items) {
         const Material& m = it.renderer->material;
         if (m.transparent != transparent || !it.inView) continue;
+        if ((pass == Pass::Kept && !it.kept) || (pass == Pass::Redrawn && !it.redrawn) ||
+            (pass == Pass::Rest && it.kept))
+            continue;
         const GLuint tex = pictures_.get(it.picture);
         // The normal bias moves a looked-up point by up to 1.5 times its bias; a texel more for the taps.
         const bool still =
             mf.stillShadows && reachesMap(mf.lightViewProjection, it.centre,
                                           it.radius + 2.0f * mf.normalBias + still_.texelWorld);
-        const bool moving =
-            mf.movingShadows && reachesMap(mf.movingLightViewProjection, it.centre,
-                                           it.radius + 2.0f * mf.movingNormalBias + moving_.texelWorld);
-        GlProgram& p = meshProgram(tex != 0, m.getFloat(Material::kUnlit, 0.0f) > 0.5f, still, moving,
-                                   still && it.fromScreen && !transparent);
+        const bool moving = pass != Pass::Kept && mf.movingShadows &&
+                            reachesMap(mf.movingLightViewProjection, it.centre,
+                                       it.radius + 2.0f * mf.movingNormalBias + moving_.texelWorld);
+        GlProgram& p = meshProgram(tex != 0, m.getFloat(Material::kUnlit, 0.0f) > 0.5f, still, moving);
+        if (pass == Pass::Redrawn)
+            glScissor(it.redraw.x, it.redraw.y, it.redraw.z - it.redraw.x, it.redraw.w - it.redraw.y);
         p.set("uModel", it.model);
         p.set("uNormalMatrix", glm::inverseTranspose(glm::mat3(it.model)));
         p.set("uColor", m.color);
@@ -399,72 +504,121 @@ void SceneDrawer::drawMeshes(const std::vector<MeshItem>& items, bool transparen
     glBindVertexArray(0);
 }
 
-void SceneDrawer::updateScreenShadows(std::vector<MeshItem>& items, int width, int height, GLuint target) {
-    // While the camera and what stands still rest, each pixel's still shadow does not change: it is
-    // worked out once into a screen-sized copy, and what stands still then reads it with one fetch
-    // instead of filtering the map. Only for a software renderer, where those taps cost the most.
+bool SceneDrawer::useKeptScene(std::vector<MeshItem>& items, int width, int height, GLuint target) {
+    // Only for a software renderer, where shading the still scene again each frame costs the most.
     const MeshFrame& mf = meshFrame_;
-    if (!cheapShadows_ || !mf.stillShadows) {
-        screen_.valid = false;
-        return;
+    Signature sig;
+    sig.add(static_cast<std::size_t>(width));
+    sig.add(static_cast<std::size_t>(height));
+    sig.add(still_.signature);
+    sig.add(static_cast<std::size_t>(pictures_.changes()));
+    sig.add(static_cast<std::size_t>(mf.stillShadows));
+    sig.addFloats(mf.viewProjection);
+    sig.addFloats(mf.cameraPosition);
+    sig.addFloats(mf.lightDirection);
+    sig.addFloats(mf.lightColor);
+    sig.addFloats(mf.skyTop);
+    sig.addFloats(mf.skyHorizon);
+    sig.addFloats(mf.skyGround);
+    sig.addFloats(mf.lightViewProjection);
+    for (float f : {mf.normalBias, mf.shadowStrength, mf.shadowSoftness, mf.shadowTexel}) sig.add(f);
+    int count = 0;
+    for (const MeshItem& it : items) {
+        if (!it.inView || !it.still || !it.lookStill || it.renderer->material.transparent) continue;
+        ++count;
+        sig.add(it.renderer);
+        sig.add(it.buffers);
+        sig.add(placements_[it.renderer].look);
+        sig.addFloats(it.model);
     }
-    std::size_t signature = still_.signature ^ (static_cast<std::size_t>(width) * 73856093u) ^
-                            (static_cast<std::size_t>(height) * 19349663u);
-    auto mix = [&](const void* data, std::size_t bytes) {
-        const auto* f = static_cast<const float*>(data);
-        for (std::size_t i = 0; i < bytes / sizeof(float); ++i)
-            signature = signature * 1099511628211ull ^ std::hash<float>{}(f[i]);
-    };
-    mix(&mf.viewProjection, sizeof mf.viewProjection);
-    std::vector<MeshItem*> kept;
-    for (MeshItem& it : items) {
-        const Material& m = it.renderer->material;
-        if (!it.inView || !it.still || m.transparent || m.getFloat(Material::kUnlit, 0.0f) > 0.5f) continue;
-        if (!reachesMap(mf.lightViewProjection, it.centre,
-                        it.radius + 2.0f * mf.normalBias + still_.texelWorld))
-            continue;
-        kept.push_back(&it);
-        signature = signature * 1099511628211ull ^ std::hash<const void*>{}(it.renderer);
+    // Drawn once the view has held for a frame, so that a moving camera pays nothing extra.
+    const bool held = sig.value == kept_.lastSignature;
+    kept_.lastSignature = sig.value;
+    const bool valid = kept_.valid && kept_.signature == sig.value;
+    if (!valid) {
+        kept_.valid = false;
+        // A view that never rests (a minigame's following camera) has no use for the buffers.
+        if (++kept_.unused == kReleaseKeptAfter) kept_.target.release();
+        if (!held || count == 0) return false;
     }
-    // Worked out once the view has held for a frame, so that a moving camera pays nothing extra.
-    const bool held = signature == screen_.lastSignature;
-    screen_.lastSignature = signature;
-    if (!(screen_.valid && screen_.signature == signature)) {
-        screen_.valid = false;
-        if (!held || kept.empty()) return;
+    for (MeshItem& it : items)
+        it.kept = it.inView && it.still && it.lookStill && !it.renderer->material.transparent;
+    if (!markRedrawn(items, width, height)) {
+        // Most of it would be drawn again anyway: the copy would only add to the frame.
+        for (MeshItem& it : items) it.kept = it.redrawn = false;
+        return false;
+    }
+    if (!valid) {
         std::string error;
-        const bool made = screen_.target.ensure(width, height, 0, error);
-        GlProgram& p = meshProgram(false, false, true, false, false, true);
-        if (!made || shadowOnly_.failed) {
-            // Then every frame filters the map itself.
+        if (!kept_.target.ensure(width, height, 0, error)) {
+            for (MeshItem& it : items) it.kept = it.redrawn = false;
             glBindFramebuffer(GL_FRAMEBUFFER, target);
-            return;
+            return false;  // then every frame draws it all
         }
-        screen_.target.bindForDrawing();
-        glViewport(0, 0, width, height);
-        glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        // The same order, culling and depth test as the frame's own, so every pixel keeps the
-        // shadow of the very surface the frame then shows there.
-        for (const MeshItem* it : kept) {
-            p.set("uModel", it->model);
-            p.set("uNormalMatrix", glm::inverseTranspose(glm::mat3(it->model)));
-            glFrontFace(glm::determinant(glm::mat3(it->model)) < 0.0f ? GL_CW : GL_CCW);
-            glBindVertexArray(it->buffers->vao);
-            glDrawElements(GL_TRIANGLES, it->buffers->count, GL_UNSIGNED_INT, nullptr);
-        }
-        glFrontFace(GL_CCW);
-        glBindVertexArray(0);
-        glBindFramebuffer(GL_FRAMEBUFFER, target);
-        glViewport(0, 0, width, height);
+        kept_.target.bindForDrawing();
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        screen_.valid = true;
-        screen_.signature = signature;
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        drawMeshes(items, false, Pass::Kept);
+        kept_.valid = true;
+        kept_.signature = sig.value;
+        kept_.unused = 0;
     }
-    for (MeshItem* it : kept) it->fromScreen = true;
-    glActiveTexture(GL_TEXTURE4);
-    glBindTexture(GL_TEXTURE_2D, screen_.target.colorTexture());
-    glActiveTexture(GL_TEXTURE0);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, kept_.target.resolvedFramebuffer());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+    // Stencil too, though unused: a whole depth and stencil buffer is copied as it is, where depth
+    // alone would be drawn pixel by pixel.
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height,
+                      GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glViewport(0, 0, width, height);
+    return true;
+}
+
+bool SceneDrawer::markRedrawn(std::vector<MeshItem>& items, int width, int height) const {
+    // What the moving map can shade: the box it covers, as far as the lookups' bias and taps reach,
+    // where it meets each kept surface it reaches.
+    const MeshFrame& mf = meshFrame_;
+    if (!mf.movingShadows) return true;
+    const glm::mat4& light = mf.movingLightViewProjection;
+    const float margin = 1.5f * mf.movingNormalBias + 2.0f * moving_.texelWorld;
+    const glm::vec3 reach =
+        1.0f + margin * glm::vec3(glm::length(glm::vec3(light[0][0], light[1][0], light[2][0])),
+                                  glm::length(glm::vec3(light[0][1], light[1][1], light[2][1])),
+                                  glm::length(glm::vec3(light[0][2], light[1][2], light[2][2])));
+    const glm::mat4 unproject = glm::inverse(light);
+    glm::vec3 corners[8];
+    for (int c = 0; c < 8; ++c) {
+        const glm::vec4 w =
+            unproject * glm::vec4(reach * glm::vec3(c & 1 ? 1 : -1, c & 2 ? 1 : -1, c & 4 ? 1 : -1), 1.0f);
+        corners[c] = glm::vec3(w) / w.w;
+    }
+    std::vector<glm::vec3> points;
+    double area = 0.0;
+    for (MeshItem& it : items) {
+        if (!it.kept || it.renderer->material.getFloat(Material::kUnlit, 0.0f) > 0.5f ||
+            !reachesMap(light, it.centre, it.radius + 2.0f * mf.movingNormalBias + moving_.texelWorld))
+            continue;
+        // The surface's box in the world, from the corners of its mesh's.
+        glm::vec3 lo(1e30f), hi(-1e30f);
+        for (int c = 0; c < 8; ++c) {
+            const glm::vec3 corner{c & 1 ? it.data->boundsMax.x : it.data->boundsMin.x,
+                                   c & 2 ? it.data->boundsMax.y : it.data->boundsMin.y,
+                                   c & 4 ? it.data->boundsMax.z : it.data->boundsMin.z};
+            const glm::vec3 w = glm::vec3(it.model * glm::vec4(corner, 1.0f));
+            lo = glm::min(lo, w);
+            hi = glm::max(hi, w);
+        }
+        points.clear();
+        addMeeting(corners, light, -reach, reach, lo - margin, hi + margin, points);
+        if (points.empty()) continue;
+        it.redraw =
+            screenBounds(mf.viewProjection, points.data(), static_cast<int>(points.size()), width, height);
+        it.redrawn = !emptyRect(it.redraw);
+        if (it.redrawn)
+            area += static_cast<double>(it.redraw.z - it.redraw.x) *
+                    static_cast<double>(it.redraw.w - it.redraw.y);
+    }
+    return area <= kMostRedrawn * static_cast<double>(width) * static_cast<double>(height);
 }
 
 void SceneDrawer::drawSky(const glm::mat4& viewProjection, const Lighting& l) {
@@ -581,8 +735,16 @@ void SceneDrawer::trackPlacements(std::vector<MeshItem>& items) {
         } else if (p.stillFor < kStillAfter) {
             ++p.stillFor;
         }
+        const std::size_t look = lookOf(it.renderer->material, it.picture);
+        if (p.look != look || p.stillFor == 0) {
+            p.look = look;
+            p.lookStillFor = 0;
+        } else if (p.lookStillFor < kStillAfter) {
+            ++p.lookStillFor;
+        }
         p.seen = shadowFrame_;
         it.still = p.stillFor >= kStillAfter;
+        it.lookStill = p.lookStillFor >= kStillAfter;
     }
     if (placements_.size() > 2 * items.size() + 64)
         for (auto it = placements_.begin(); it != placements_.end();)

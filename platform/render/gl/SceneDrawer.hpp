@@ -59,7 +59,6 @@ class SceneDrawer {
     bool fitShadow(const std::vector<const MeshItem*>& casters, const Lighting& l, glm::vec3 focus,
                    ShadowMap& m) const;
     void fillShadow(const ShadowMap& m, const std::vector<const MeshItem*>& casters);
-    void drawMeshes(const std::vector<MeshItem>& items, bool transparent);
     // What every mesh program of a frame is given, set on each the first time the frame uses it.
     struct MeshFrame {
         glm::mat4 viewProjection{1.0f}, lightViewProjection{1.0f}, movingLightViewProjection{1.0f};
@@ -71,14 +70,21 @@ class SceneDrawer {
     };
     // The mesh program with the switches of one surface built in (textured, unlit, the shadow maps
     // it reads), made on first use; the general one, reading the maps of the frame, if it cannot be built.
-    // stillFromScreen: the still map's shadow from the screen's kept copy; shadowOnly: the program
-    // that works that copy out.
-    GlProgram& meshProgram(bool textured, bool unlit, bool stillShadows, bool movingShadows,
-                           bool stillFromScreen = false, bool shadowOnly = false);
-    // Marks which of the items read their still shadow from the screen's copy, working it out when
-    // the view and what stands still have held since the last frame; target is the frame's buffer.
-    void updateScreenShadows(std::vector<MeshItem>& items, int width, int height, GLuint target);
-    // Which items kept their place and mesh for a while.
+    GlProgram& meshProgram(bool textured, bool unlit, bool stillShadows, bool movingShadows);
+    // Which opaque surfaces a drawMeshes call draws: all of them, those the kept scene holds (without
+    // the moving map, which is added where it reaches), those drawn again over the kept scene, or
+    // those it does not hold.
+    enum class Pass { All, Kept, Redrawn, Rest };
+    void drawMeshes(const std::vector<MeshItem>& items, bool transparent, Pass pass = Pass::All);
+    // While the view and what stands still rest, the still surfaces are drawn once, fully shaded,
+    // into a kept colour and depth buffer. Marks the items it holds, and those to draw again where
+    // the moving map may shade them; copies it into target (the frame's buffer) and returns true
+    // when the frame can start from it.
+    bool useKeptScene(std::vector<MeshItem>& items, int width, int height, GLuint target);
+    // Marks the kept items the moving map may shade and where; false when they would cover more
+    // than kMostRedrawn of the screen.
+    bool markRedrawn(std::vector<MeshItem>& items, int width, int height) const;
+    // Which items kept their place and mesh, and their look, for a while.
     void trackPlacements(std::vector<MeshItem>& items);
     void setFrameUniforms(GlProgram& p, bool variant);
     void drawParticles(const Scene& scene, const glm::mat4& view, const glm::mat4& viewProjection);
@@ -98,14 +104,16 @@ class SceneDrawer {
         bool built = false, failed = false;
         std::uint64_t frame = 0;  // the last frame its frame uniforms were set for
     };
-    MeshVariant meshVariants_[32];
-    MeshVariant shadowOnly_;
-    struct ScreenShadows {
+    MeshVariant meshVariants_[16];
+    struct KeptScene {
         GlTarget target;
         bool valid = false;
         std::size_t signature = 0, lastSignature = 0;
+        int unused = 0;  // frames drawn without it since it was last drawn
     };
-    ScreenShadows screen_;
+    static constexpr int kReleaseKeptAfter = 600;
+    static constexpr double kMostRedrawn = 0.5;
+    KeptScene kept_;
     MeshFrame meshFrame_;
     std::uint64_t frameCount_ = 0, genericFrame_ = 0;
     static constexpr int kCloudFieldSize = 1024;
@@ -122,7 +130,9 @@ class SceneDrawer {
     struct Placement {
         glm::mat4 model{1.0f};
         const GlMeshes::Buffers* buffers = nullptr;
-        int stillFor = 0;  // frames
+        int stillFor = 0;      // frames
+        std::size_t look = 0;  // colour, picture and the like
+        int lookStillFor = 0;  // frames
         std::uint64_t seen = 0;
     };
     static constexpr int kStillAfter = 30;

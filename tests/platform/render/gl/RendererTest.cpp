@@ -345,8 +345,8 @@ TEST_F(RendererTest, AShadowFollowsItsCasterTheFrameItMovesAfterStandingStill) {
 }
 
 TEST_F(RendererTest, TheShadowStaysUnderItsCasterWhenTheCameraMovesAfterResting) {
-    // While the view rests, each pixel's still shadow is kept: a moved camera must not see it at the
-    // old pixels, and once at rest again it must look as it did before it was kept.
+    // While the view rests, the still scene is kept as drawn: a moved camera must not see the shadow
+    // at the old pixels, and once at rest again it must look as it did before it was kept.
     makeEngine(480, 320, [](rt::Scene& s) {
         buildScene(s);
         s.find("Sol")->transform().rotation = glm::quatLookAt(glm::vec3(0, -1, 0), glm::vec3(0, 0, -1));
@@ -366,6 +366,94 @@ TEST_F(RendererTest, TheShadowStaysUnderItsCasterWhenTheCameraMovesAfterResting)
     EXPECT_NEAR(floorAt(rested, under), floorAt(moved, under), 0.01f);
     EXPECT_NEAR(floorAt(rested, away), floorAt(moved, away), 0.01f);
 }
+
+// The shadow tests' scene under a sun from straight above, with a blue box on the floor beside the ball.
+void buildRestingScene(rt::Scene& s) {
+    buildScene(s);
+    s.find("Sol")->transform().rotation = glm::quatLookAt(glm::vec3(0, -1, 0), glm::vec3(0, 0, -1));
+    auto& box = s.createObject("Caja");
+    box.transform().position = {2.2f, -0.5f, 0.4f};
+    // Casting no shadow, so that only the kept scene, not the shadow map, tells of its changes.
+    mesh(box, rt::MeshDesc::box({1.0f, 1.0f, 1.0f}), kBlue).castShadows = false;
+}
+
+float largestDifference(const rt::PixelImage& a, const rt::PixelImage& b) {
+    float most = 0.0f;
+    for (std::size_t i = 0; i < a.rgba.size(); ++i)
+        most =
+            std::max(most, std::abs(static_cast<float>(a.rgba[i]) - static_cast<float>(b.rgba[i])) / 255.0f);
+    return most;
+}
+
+TEST_F(RendererTest, AFrameDrawnFromTheKeptStillSceneLooksAsOneDrawnInFull) {
+    // While the view rests, the still surfaces are drawn once and kept; the ball, moving to and fro,
+    // is drawn over them each frame with its shadow on the kept floor.
+    makeEngine(480, 320, buildRestingScene);
+    auto& ball = object("Bola").transform();
+    for (int i = 0; i < 40; ++i) {
+        ball.position.x = i % 2 ? 0.3f : 0.0f;
+        frame();
+    }
+    ball.position.x = 0.0f;
+    const rt::PixelImage kept = frame("kept_scene");
+    ball.position.x = 0.3f;
+    frame();
+    ball.position.x = 0.0f;
+    // A new picture puts whatever was drawn from the old ones out of date: this frame is drawn in full.
+    renderer->setPicture("otra", rt::Picture{1, 1, {255, 255, 255, 255}});
+    const rt::PixelImage full = frame("full_scene");
+    ASSERT_EQ(kept.rgba.size(), full.rgba.size());
+    EXPECT_LE(largestDifference(kept, full), 2.0f / 255.0f);
+}
+
+struct StillChange {
+    const char* name;
+    std::function<void(rt::SceneObject&)> change;
+    bool movedAcross;  // the box is to be seen where it was mirrored across the ball
+    bool warmer;       // where it was, it turned warm
+};
+class StillChanges : public RendererTest, public ::testing::WithParamInterface<StillChange> {};
+
+TEST_P(StillChanges, ShowInTheNextFrameAndAfterwards) {
+    makeEngine(480, 320, buildRestingScene);
+    const rt::Camera* cam = rt::Camera::main(*engine->activeScene());
+    auto at = [&](const rt::PixelImage& img, glm::vec3 p) {
+        const glm::vec3 s = cam->worldToScreenPoint(p);
+        return toFloat(img.at(static_cast<int>(s.x), static_cast<int>(s.y)));
+    };
+    const glm::vec3 was{2.2f, -0.5f, 0.9f}, across{-2.2f, -0.5f, 0.9f};  // the box's front, and mirrored
+    for (int i = 0; i < 40; ++i) frame();
+    const glm::vec4 box = at(frame(), was);
+    const StillChange& c = GetParam();
+    c.change(object("Caja"));
+    // The frame after the change, the next (the still scene kept again) and one after the box has
+    // settled once more.
+    for (int n : {1, 1, 40}) {
+        for (int i = 1; i < n; ++i) frame();
+        const rt::PixelImage img = frame();
+        SCOPED_TRACE(c.name + std::string(" after ") + std::to_string(n));
+        const glm::vec4 there = at(img, was);
+        EXPECT_GT(glm::distance(glm::vec3(there), glm::vec3(box)), 0.15f);
+        if (c.movedAcross) {
+            EXPECT_LT(glm::distance(glm::vec3(at(img, across)), glm::vec3(box)), 0.08f);
+        }
+        if (c.warmer) {
+            EXPECT_GT(there.r, there.b + 0.15f);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Box, StillChanges,
+    ::testing::Values(
+        StillChange{"moved", [](rt::SceneObject& o) { o.transform().position.x = -2.2f; }, true, false},
+        StillChange{"recoloured",
+                    [](rt::SceneObject& o) {
+                        o.getComponent<rt::MeshRenderer>()->material.color = {0.95f, 0.85f, 0.2f, 1.0f};
+                    },
+                    false, true},
+        StillChange{"hidden", [](rt::SceneObject& o) { o.setActive(false); }, false, false}),
+    [](const ::testing::TestParamInfo<StillChange>& p) { return std::string(p.param.name); });
 
 TEST_F(RendererTest, TheSkyIsAGradientThatTurnsWithItsRotation) {
     makeEngine(320, 240, [](rt::Scene& s) {
