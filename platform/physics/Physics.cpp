@@ -145,48 +145,6 @@ struct SweepHit : btCollisionWorld::ClosestConvexResultCallback {
     }
 };
 
-// Continuous collision of our own. A swept body that would pass more than its threshold in a step is
-// swept with its own shape after the solver, and stopped just inside the first solid on its way, so
-// that the next step's contact bounces it off with its material. Bullet's way stopped it short of
-// the wall, out of contact, and its predictive contacts carry no bounce: a fast bouncy ball lost its
-// speed into the wall and slid along it. Predictive contacts are left out (they also cost a second
-// sweep).
-struct SweptWorld : btDiscreteDynamicsWorld {
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
-    // How far past the first touch a swept body goes, so that it is in contact for the next step.
-    static constexpr btScalar kSinkIn = 0.01f;
-
-    void createPredictiveContacts(btScalar) override { releasePredictiveContacts(); }
-
-    void integrateTransforms(btScalar dt) override {
-        btTransform predicted;
-        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
-            btRigidBody* body = m_nonStaticRigidBodies[i];
-            body->setHitFraction(1.0f);
-            if (!body->isActive() || body->isStaticOrKinematicObject()) continue;
-            body->predictIntegratedTransform(dt, predicted);
-            const btVector3 motion = predicted.getOrigin() - body->getWorldTransform().getOrigin();
-            const btScalar threshold = body->getCcdSquareMotionThreshold();
-            if (threshold > 0 && motion.length2() > threshold && body->getCollisionShape()->isConvex() &&
-                body->getBroadphaseHandle()) {
-                btTransform to = predicted;
-                to.setBasis(body->getWorldTransform().getBasis());
-                SweepHit hit(body, body->getWorldTransform().getOrigin(), to.getOrigin(),
-                             getBroadphase()->getOverlappingPairCache());
-                convexSweepTest(static_cast<const btConvexShape*>(body->getCollisionShape()),
-                                body->getWorldTransform(), to, hit);
-                if (hit.hasHit() && hit.m_closestHitFraction < 1.0f) {
-                    const btScalar f =
-                        std::min<btScalar>(1.0f, hit.m_closestHitFraction + kSinkIn / motion.length());
-                    body->setHitFraction(f);
-                    body->predictIntegratedTransform(dt * f, predicted);
-                }
-            }
-            body->proceedToTransform(predicted);
-        }
-    }
-};
-
 // Bullet's tree broadphase, where a collider that asks for it (Collider::setReachAhead) and that
 // code moves reaches ahead along its own motion: its leaf is stretched by kLookahead steps of the
 // way it went, so a steady mover leaves its leaf, and is taken out of the tree, put back and paired
@@ -216,9 +174,25 @@ struct LookaheadBroadphase : btDbvtBroadphase {
         return c && c->reachesAhead();
     }
 
+    // Swept bodies whose leaf was remade, and so paired anew against both trees, since the step began.
+    btAlignedObjectArray<const btBroadphaseProxy*> repaired;
+
+    static bool swept(const btBroadphaseProxy* p) {
+        const btRigidBody* b = btRigidBody::upcast(static_cast<const btCollisionObject*>(p->m_clientObject));
+        return b && !b->isStaticOrKinematicObject() && b->getCcdSquareMotionThreshold() > 0;
+    }
+
     void setAabb(btBroadphaseProxy* absproxy, const btVector3& aabbMin, const btVector3& aabbMax,
                  btDispatcher* dispatcher) override {
         auto* proxy = static_cast<btDbvtProxy*>(absproxy);
+        if (swept(proxy)) {
+            const btDbvtNode* leaf = proxy->leaf;
+            const btDbvtVolume was = leaf->volume;
+            btDbvtBroadphase::setAabb(absproxy, aabbMin, aabbMax, dispatcher);
+            if (!m_deferedcollide && (proxy->leaf != leaf || NotEqual(was, proxy->leaf->volume)))
+                repaired.push_back(proxy);
+            return;
+        }
         bool stretched = false;
         if (proxy->stage != STAGECOUNT && reachesAhead(proxy)) {
             btDbvtVolume aabb = btDbvtVolume::FromMM(aabbMin, aabbMax);
@@ -238,6 +212,175 @@ struct LookaheadBroadphase : btDbvtBroadphase {
         m_sets[1].collideTTpersistentStack(m_sets[1].m_root, proxy->leaf, maker);
         m_sets[0].collideTTpersistentStack(m_sets[0].m_root, proxy->leaf, maker);
     }
+};
+
+// Continuous collision of our own. A swept body that would pass more than its threshold in a step is
+// swept with its own shape after the solver, and stopped just inside the first solid on its way, so
+// that the next step's contact bounces it off with its material. Bullet's way stopped it short of
+// the wall, out of contact, and its predictive contacts carry no bounce: a fast bouncy ball lost its
+// speed into the wall and slid along it. Predictive contacts are left out (they also cost a second
+// sweep).
+struct SweptWorld : btDiscreteDynamicsWorld {
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    // How far past the first touch a swept body goes, so that it is in contact for the next step.
+    static constexpr btScalar kSinkIn = 0.01f;
+
+    void createPredictiveContacts(btScalar) override { releasePredictiveContacts(); }
+
+    // No body of ours has a motion state: the objects take the bodies' placements in pushBodies.
+    void synchronizeMotionStates() override {}
+
+    // Every body of ours is kept awake (DISABLE_DEACTIVATION) or, a kinematic collider at rest, asleep
+    // (Collider::rest); Bullet's pass leaves both as they are, so it only runs when another state is
+    // found.
+    void updateActivationState(btScalar dt) override {
+        const bool sleepingStays = !gDisableDeactivation && gDeactivationTime != btScalar(0);
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            const btRigidBody* b = m_nonStaticRigidBodies[i];
+            const int state = b->getActivationState();
+            if (state == DISABLE_DEACTIVATION) continue;
+            if (state == ISLAND_SLEEPING && sleepingStays && b->isStaticOrKinematicObject()) continue;
+            btDiscreteDynamicsWorld::updateActivationState(dt);
+            return;
+        }
+    }
+
+    LookaheadBroadphase& broadphase() { return *static_cast<LookaheadBroadphase*>(getBroadphase()); }
+
+    void performDiscreteCollisionDetection() override {
+        broadphase().repaired.resize(0);
+        btDiscreteDynamicsWorld::performDiscreteCollisionDetection();
+    }
+
+    // Whether leaf a comes before leaf b in btDbvt's ray walk: the dynamic tree before the fixed one,
+    // and in a tree, the second child's side first.
+    bool walkedBefore(const btDbvtNode* a, const btDbvtNode* b) {
+        auto path = [](const btDbvtNode* n, btAlignedObjectArray<const btDbvtNode*>& out) {
+            out.resize(0);
+            for (; n; n = n->parent) out.push_back(n);
+        };
+        path(a, pathA_);
+        path(b, pathB_);
+        const btDbvtNode* rootA = pathA_[pathA_.size() - 1];
+        const btDbvtNode* rootB = pathB_[pathB_.size() - 1];
+        if (rootA != rootB) return rootA == broadphase().m_sets[0].m_root;
+        int i = pathA_.size() - 1, j = pathB_.size() - 1;
+        while (i > 0 && j > 0 && pathA_[i - 1] == pathB_[j - 1]) --i, --j;
+        if (i == 0 || j == 0) return false;  // the same leaf
+        return pathA_[i]->childs[1] == pathA_[i - 1];
+    }
+
+    // The sweep of a body whose leaf was paired anew this step and holds its whole way: whatever it
+    // can meet overlaps that leaf, so it is among the leaf's pairs and the trees need no walk. Each is
+    // tested as btCollisionWorld::convexSweepTest's walk tests it, in the walk's order, so the hit is
+    // the same. False when that does not hold (a bounce turned the way out of the leaf): the caller
+    // walks the trees.
+    bool sweepAmongPairs(btRigidBody* body, const btTransform& from, const btTransform& to, SweepHit& hit) {
+        auto* proxy = static_cast<btDbvtProxy*>(body->getBroadphaseHandle());
+        LookaheadBroadphase& bp = broadphase();
+        if (bp.repaired.findLinearSearch(proxy) == bp.repaired.size()) return false;
+        const auto* shape = static_cast<const btConvexShape*>(body->getCollisionShape());
+        // The shape's bounds about its origin, turning included, as the walk takes them. The way
+        // keeps the body's turn (see integrateTransforms), so they follow from its shape and turn
+        // alone, and a body that does not turn reuses them.
+        btVector3 size, sizeHi;
+        shape->getAabb(btTransform::getIdentity(), size, sizeHi);
+        if (shape != bounds_.shape || !(from.getBasis() == bounds_.turn) || size != bounds_.size ||
+            sizeHi != bounds_.sizeHi) {
+            btVector3 linVel, angVel;
+            btTransformUtil::calculateVelocity(from, to, 1.0f, linVel, angVel);
+            btTransform r;
+            r.setIdentity();
+            r.setRotation(from.getRotation());
+            shape->calculateTemporalAabb(r, btVector3(0, 0, 0), angVel, 1.0f, bounds_.lo, bounds_.hi);
+            bounds_ = {shape, from.getBasis(), size, sizeHi, bounds_.lo, bounds_.hi};
+        }
+        const btVector3 lo = bounds_.lo, hi = bounds_.hi;
+        const btVector3& a = from.getOrigin();
+        const btVector3& b = to.getOrigin();
+        const btVector3 slack(kWaySlack, kWaySlack, kWaySlack);
+        btVector3 wayLo = a, wayHi = a;
+        wayLo.setMin(b);
+        wayHi.setMax(b);
+        if (!proxy->leaf->volume.Contain(btDbvtVolume::FromMM(wayLo + lo - slack, wayHi + hi + slack)))
+            return false;
+
+        const btVector3 way = b - a;
+        const btVector3 dir = way.fuzzyZero() ? btVector3(0, 0, 0) : way.normalized();
+        btVector3 inverse;
+        unsigned int signs[3];
+        for (int i = 0; i < 3; ++i) {
+            inverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+            signs[i] = inverse[i] < 0;
+        }
+        const btScalar lambdaMax = dir.dot(way);
+
+        candidates_.resize(0);
+        const btBroadphasePairArray& pairs = bp.getOverlappingPairCache()->getOverlappingPairArray();
+        for (int i = 0; i < pairs.size(); ++i) {
+            const btBroadphasePair& p = pairs[i];
+            btBroadphaseProxy* other = p.m_pProxy0 == proxy   ? p.m_pProxy1
+                                       : p.m_pProxy1 == proxy ? p.m_pProxy0
+                                                              : nullptr;
+            if (!other) continue;
+            const btDbvtNode* leaf = static_cast<btDbvtProxy*>(other)->leaf;
+            const btVector3 bounds[2] = {leaf->volume.Mins() - hi, leaf->volume.Maxs() - lo};
+            btScalar tmin = 1.0f;
+            if (btRayAabb2(a, inverse, signs, bounds, tmin, 0.0f, lambdaMax)) candidates_.push_back(leaf);
+        }
+        // Few: mostly none or one.
+        for (int i = 1; i < candidates_.size(); ++i)
+            for (int j = i; j > 0 && walkedBefore(candidates_[j], candidates_[j - 1]); --j)
+                candidates_.swap(j, j - 1);
+        for (int i = 0; i < candidates_.size(); ++i) {
+            if (hit.m_closestHitFraction == btScalar(0)) break;
+            auto* object = static_cast<btCollisionObject*>(
+                static_cast<btDbvtProxy*>(candidates_[i]->data)->m_clientObject);
+            if (hit.needsCollision(object->getBroadphaseHandle()))
+                objectQuerySingle(shape, from, to, object, object->getCollisionShape(),
+                                  object->getWorldTransform(), hit, 0.0f);
+        }
+        return true;
+    }
+
+    void integrateTransforms(btScalar dt) override {
+        btTransform predicted;
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            body->setHitFraction(1.0f);
+            if (!body->isActive() || body->isStaticOrKinematicObject()) continue;
+            body->predictIntegratedTransform(dt, predicted);
+            const btVector3 motion = predicted.getOrigin() - body->getWorldTransform().getOrigin();
+            const btScalar threshold = body->getCcdSquareMotionThreshold();
+            if (threshold > 0 && motion.length2() > threshold && body->getCollisionShape()->isConvex() &&
+                body->getBroadphaseHandle()) {
+                btTransform to = predicted;
+                to.setBasis(body->getWorldTransform().getBasis());
+                SweepHit hit(body, body->getWorldTransform().getOrigin(), to.getOrigin(),
+                             getBroadphase()->getOverlappingPairCache());
+                if (!sweepAmongPairs(body, body->getWorldTransform(), to, hit))
+                    convexSweepTest(static_cast<const btConvexShape*>(body->getCollisionShape()),
+                                    body->getWorldTransform(), to, hit);
+                if (hit.hasHit() && hit.m_closestHitFraction < 1.0f) {
+                    const btScalar f =
+                        std::min<btScalar>(1.0f, hit.m_closestHitFraction + kSinkIn / motion.length());
+                    body->setHitFraction(f);
+                    body->predictIntegratedTransform(dt * f, predicted);
+                }
+            }
+            body->proceedToTransform(predicted);
+        }
+    }
+
+  private:
+    // How far inside its leaf a body's way must stay for its pairs to stand for the walk.
+    static constexpr btScalar kWaySlack = 0.001f;
+    btAlignedObjectArray<const btDbvtNode*> candidates_, pathA_, pathB_;
+    struct SweptBounds {
+        const btCollisionShape* shape = nullptr;
+        btMatrix3x3 turn;
+        btVector3 size, sizeHi, lo, hi;
+    } bounds_;
 };
 
 struct Physics::Bullet {

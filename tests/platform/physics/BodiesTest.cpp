@@ -511,3 +511,54 @@ TEST_P(ReachAhead, AMoverThatReachesAheadMeetsOnTheSameStepsAsOneThatDoesNot) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BodiesTest, ReachAhead, ::testing::Values(ReachCase{false}, ReachCase{true}));
+
+namespace {
+
+// A fast swept ball stops at the nearest solid on its way, whatever else lies there: it flies
+// through a trigger, and a farther wall it would reach in the same step waits. Flying straight, its
+// sweep looks among its own broadphase pairs; just turned by a bounce, through the whole broadphase.
+struct WayCase {
+    const char* name;
+    float launch;  // along x: towards the walls, or away, to come back off a bouncy wall
+};
+
+class SweptWay : public BodiesTest, public ::testing::WithParamInterface<WayCase> {};
+
+TEST_P(SweptWay, AFastSweptBallStopsAtTheNearestSolidOnItsWay) {
+    const rt::PhysicsMaterial bouncy{.bounciness = 1.0f,
+                                     .friction = 0.0f,
+                                     .bounceCombine = rt::Combine::Maximum,
+                                     .frictionCombine = rt::Combine::Minimum};
+    load([&](rt::Scene& s) {
+        block(s, "Back", {-2, 0, 0}, {1, 4, 4}, false);
+        block(s, "Zone", {2.4f, 0, 0}, {0.1f, 4, 4}, true);
+        block(s, "Near", {3.3f, 0, 0}, {0.1f, 4, 4}, false);
+        block(s, "Far", {3.5f, 0, 0}, {0.1f, 4, 4}, false);  // within the same step's way
+        auto& b = ball(s, "Bullet", {0, 0, 0}, {.useGravity = false, .continuousCollision = true});
+        b.getComponent<rt::SphereCollider>()->setRadius(0.25f);
+        b.getComponent<rt::SphereCollider>()->setMaterial(bouncy);
+    });
+    steps(1);
+    auto& rb = comp<rt::Rigidbody>("Bullet");
+    rb.setVelocity({GetParam().launch, 0, 0});  // 1.2 units a step
+    float furthest = 0.0f;
+    for (int i = 0; i < 40; ++i) {
+        steps(1);
+        furthest = std::max(furthest, obj("Bullet").transform().position.x);
+        const glm::vec3 v = rb.velocity();
+        if (glm::length(v) > 1e-4f) rb.setVelocity(glm::normalize(v) * 60.0f);
+    }
+    EXPECT_LT(furthest, 3.2f);  // Near's face less the radius, and the little it sinks in
+    auto has = [&](const std::string& c) {
+        return std::find(contacts.begin(), contacts.end(), c) != contacts.end();
+    };
+    EXPECT_TRUE(has("Bullet>Zone(Untagged)"));
+    EXPECT_TRUE(has("Bullet=Near(Untagged)"));
+    EXPECT_FALSE(has("Bullet=Far(Untagged)"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Caminos, SweptWay,
+                         ::testing::Values(WayCase{"Straight", 60.0f}, WayCase{"AfterABounce", -60.0f}),
+                         [](const auto& c) { return std::string(c.param.name); });
+
+}  // namespace
