@@ -29,7 +29,8 @@ void ControladorRotacionMovimiento::update() {
         // Renormalised: a drifting quaternion reads back as a changing scale, which rebuilt the collider each step.
         rot = glm::normalize(rot * glm::angleAxis(glm::radians(grados), glm::vec3(0.0f, 0.0f, 1.0f)));
     }
-    ultimaPosicion = gameObject().worldPosition();
+    // A turn about its own axis leaves its own world position where it was.
+    ultimaPosicion = aqui;
 }
 
 }  // namespace zibu

@@ -214,19 +214,22 @@ void Scene::runStarts() {
     }
 }
 
+void Scene::collectComponents(const SceneObject& o) {
+    for (auto& c : o.components_) {
+        components_.push_back(c.get());
+        const unsigned hooks = c->frameHooks();
+        if (hooks & Component::kUpdateHook) updaters_.push_back(c.get());
+        if (hooks & Component::kFixedUpdateHook) fixedUpdaters_.push_back(c.get());
+    }
+    for (std::size_t i = 0; i < o.children_.size(); ++i) collectComponents(*o.children_[i]);
+}
+
 const std::vector<Component*>& Scene::allComponents(unsigned hook) {
     if (componentsDirty_) {
         components_.clear();
         updaters_.clear();
         fixedUpdaters_.clear();
-        forEachObject([&](SceneObject& o) {
-            for (auto& c : o.components_) {
-                components_.push_back(c.get());
-                const unsigned hooks = c->frameHooks();
-                if (hooks & Component::kUpdateHook) updaters_.push_back(c.get());
-                if (hooks & Component::kFixedUpdateHook) fixedUpdaters_.push_back(c.get());
-            }
-        });
+        for (std::size_t i = 0; i < roots_.size(); ++i) collectComponents(*roots_[i]);
         componentsDirty_ = false;
     }
     if (hook == Component::kUpdateHook) return updaters_;
@@ -234,7 +237,10 @@ const std::vector<Component*>& Scene::allComponents(unsigned hook) {
     return components_;
 }
 
-void Scene::forEachComponent(unsigned hook, const std::function<void(Component&)>& fn) {
+// A template rather than a std::function: the update pass calls it for every live component of
+// every frame.
+template <class F>
+void Scene::forEachComponent(unsigned hook, F&& fn) {
     // Objects made during the pass wait for the next frame: the list is walked up to its length at
     // the start, and only this walk rebuilds it, so it stays put meanwhile (a pass started from
     // inside another works on a list of its own). Components of objects destroyed during it stay
@@ -265,12 +271,14 @@ void Scene::forEachComponent(unsigned hook, const std::function<void(Component&)
     if (hook == Component::kUpdateHook || hook == Component::kFixedUpdateHook) {
         // Only those that would run, while nothing changes which; after a change the rest of the
         // pass walks the whole list again, so one switched on further down still runs this frame.
+        // Every change of what `runs` reads moves the live version, so while it holds still the
+        // live list needs no second look.
         const std::vector<std::uint32_t>& which = live(hook, comps);
         const std::uint64_t version = liveVersion_;
         for (const std::uint32_t i : which) {
             if (liveVersion_ != version) break;
             from = i + 1;
-            if (runs(comps[i])) fn(*comps[i]);
+            fn(*comps[i]);
         }
         if (liveVersion_ == version) return;
     }

@@ -79,7 +79,8 @@ class Scene {
     friend class Component;
     void queueStart(Component& c);
     // Every started, active and enabled component whose class has that hook, in scene order.
-    void forEachComponent(unsigned hook, const std::function<void(Component&)>& fn);
+    template <class F>
+    void forEachComponent(unsigned hook, F&& fn);
     class Copy;
     std::unique_ptr<SceneObject> cloneObject(const SceneObject& templ, SceneObject* parent, Copy& copy);
 
@@ -88,6 +89,7 @@ class Scene {
     std::vector<std::unique_ptr<SceneObject>> roots_;
     // Every component in scene order, rebuilt after the objects or their components change.
     const std::vector<Component*>& allComponents(unsigned hook = 0);
+    void collectComponents(const SceneObject& o);  // appends o's subtree to the lists, depth-first
     void structureChanged() {
         componentsDirty_ = true;
         ++structureVersion_;
