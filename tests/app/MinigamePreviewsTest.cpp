@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "app/Juego.hpp"
@@ -32,10 +33,13 @@ class MinigamePreviewsTest : public test::EngineFixture {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
     }
     // Home on a GL window, its previews kept in the test's own cache folder.
-    void home(rt::DesktopWindow& window, std::shared_ptr<HacedorVistas> hacedor = nullptr) {
+    // antes: a change to the minigames' builders before home starts.
+    void home(rt::DesktopWindow& window, std::shared_ptr<HacedorVistas> hacedor = nullptr,
+              const std::function<void(EscenasMinijuegos&)>& antes = {}) {
         engine->setScreenSize(640, 360);
         rt::gl::conectarMiniaturas(*engine, *window.renderer());
         app::registrarEscenas(*engine);
+        if (antes) antes(engine->subsystem<EscenasMinijuegos>());
         engine->subsystem<EscenasMinijuegos>().carpetaCache = cache();
         engine->subsystem<EscenasMinijuegos>().hacedor = std::move(hacedor);
         engine->subsystem<CinematicaDeLaPartida>().cinematica = false;
@@ -132,17 +136,12 @@ TEST_F(MinigamePreviewsTest, AnErrorOfAMinigameBeingDrawnIsLogged) {
     log.setSink([this](rt::LogLevel nivel, std::string_view l) {
         avisos += nivel == rt::LogLevel::Warning && l == "Minigame preview: the tower would not stand";
     });
-    engine->setScreenSize(640, 360);
-    rt::gl::conectarMiniaturas(*engine, *window.renderer());
-    app::registrarEscenas(*engine);
-    auto& escenas = engine->subsystem<EscenasMinijuegos>();
-    escenas.constructores[0] = [real = escenas.constructores[0]](rt::Scene& escena) {
-        escena.engine().log().error("the tower would not stand");
-        real(escena);
-    };
-    escenas.carpetaCache = cache();
-    engine->subsystem<CinematicaDeLaPartida>().cinematica = false;
-    ASSERT_TRUE(engine->loadInitialScene(kEscenaPrincipal));
+    home(window, nullptr, [](EscenasMinijuegos& escenas) {
+        escenas.constructores[0] = [real = escenas.constructores[0]](rt::Scene& escena) {
+            escena.engine().log().error("the tower would not stand");
+            real(escena);
+        };
+    });
     hastaTodas();
     EXPECT_TRUE(todas());
     EXPECT_EQ(avisos, 1);

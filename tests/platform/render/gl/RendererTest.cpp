@@ -92,6 +92,12 @@ void buildScene(rt::Scene& s) {
     t.color = {1.0f, 1.0f, 1.0f, 1.0f};
 }
 
+// The same scene under a sun from straight above, so that a shadow falls right under its caster.
+void buildSunAboveScene(rt::Scene& s) {
+    buildScene(s);
+    s.find("Sol")->transform().rotation = glm::quatLookAt(glm::vec3(0, -1, 0), glm::vec3(0, 0, -1));
+}
+
 class RendererTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -125,6 +131,12 @@ class RendererTest : public ::testing::Test {
         const rt::Camera* cam = rt::Camera::main(*engine->activeScene());
         return glm::vec2(cam->worldToScreenPoint(object(name).worldPosition()));
     }
+    // The picture's colour, and its brightness, where a point of the world is drawn.
+    glm::vec4 colourAt(const rt::PixelImage& img, glm::vec3 p) {
+        const glm::vec3 at = rt::Camera::main(*engine->activeScene())->worldToScreenPoint(p);
+        return toFloat(img.at(static_cast<int>(at.x), static_cast<int>(at.y)));
+    }
+    float floorAt(const rt::PixelImage& img, glm::vec3 p) { return luminance(colourAt(img, p)); }
     // Pixels of the rectangle brighter than `level`.
     static int brightPixels(const rt::PixelImage& img, const rt::UIRect& r, float level) {
         int n = 0;
@@ -302,15 +314,7 @@ TEST_F(RendererTest, UnlitPicturedSurfacesShowTheirColourAndPattern) {
 }
 
 TEST_F(RendererTest, TheBallCastsAShadowOnTheFloorUnderIt) {
-    makeEngine(480, 320, [](rt::Scene& s) {
-        buildScene(s);
-        s.find("Sol")->transform().rotation = glm::quatLookAt(glm::vec3(0, -1, 0), glm::vec3(0, 0, -1));
-    });
-    const rt::Camera* cam = rt::Camera::main(*engine->activeScene());
-    auto floorAt = [&](const rt::PixelImage& img, glm::vec3 p) {
-        const glm::vec3 s = cam->worldToScreenPoint(p);
-        return luminance(toFloat(img.at(static_cast<int>(s.x), static_cast<int>(s.y))));
-    };
+    makeEngine(480, 320, buildSunAboveScene);
     const glm::vec3 under{0.0f, -1.0f, 0.4f}, away{2.6f, -1.0f, 0.4f};
     const rt::PixelImage shadowed = frame("shadow");
     auto* sun = object("Sol").getComponent<rt::Light>();
@@ -325,15 +329,7 @@ TEST_F(RendererTest, TheBallCastsAShadowOnTheFloorUnderIt) {
 TEST_F(RendererTest, AShadowFollowsItsCasterTheFrameItMovesAfterStandingStill) {
     // What stands still is drawn into a shadow map kept between frames: moving off must not leave
     // the old shadow behind, nor lose the new one.
-    makeEngine(480, 320, [](rt::Scene& s) {
-        buildScene(s);
-        s.find("Sol")->transform().rotation = glm::quatLookAt(glm::vec3(0, -1, 0), glm::vec3(0, 0, -1));
-    });
-    const rt::Camera* cam = rt::Camera::main(*engine->activeScene());
-    auto floorAt = [&](const rt::PixelImage& img, glm::vec3 p) {
-        const glm::vec3 s = cam->worldToScreenPoint(p);
-        return luminance(toFloat(img.at(static_cast<int>(s.x), static_cast<int>(s.y))));
-    };
+    makeEngine(480, 320, buildSunAboveScene);
     const glm::vec3 under{0.0f, -1.0f, 0.4f}, away{2.6f, -1.0f, 0.4f};
     for (int i = 0; i < 40; ++i) frame();
     const rt::PixelImage still = frame();
@@ -347,15 +343,7 @@ TEST_F(RendererTest, AShadowFollowsItsCasterTheFrameItMovesAfterStandingStill) {
 TEST_F(RendererTest, TheShadowStaysUnderItsCasterWhenTheCameraMovesAfterResting) {
     // While the view rests, the still scene is kept as drawn: a moved camera must not see the shadow
     // at the old pixels, and once at rest again it must look as it did before it was kept.
-    makeEngine(480, 320, [](rt::Scene& s) {
-        buildScene(s);
-        s.find("Sol")->transform().rotation = glm::quatLookAt(glm::vec3(0, -1, 0), glm::vec3(0, 0, -1));
-    });
-    const rt::Camera* cam = rt::Camera::main(*engine->activeScene());
-    auto floorAt = [&](const rt::PixelImage& img, glm::vec3 p) {
-        const glm::vec3 s = cam->worldToScreenPoint(p);
-        return luminance(toFloat(img.at(static_cast<int>(s.x), static_cast<int>(s.y))));
-    };
+    makeEngine(480, 320, buildSunAboveScene);
     const glm::vec3 under{0.0f, -1.0f, 0.4f}, away{2.6f, -1.0f, 0.4f};
     for (int i = 0; i < 40; ++i) frame();
     object("Camara").transform().position.x = 1.2f;
@@ -369,8 +357,7 @@ TEST_F(RendererTest, TheShadowStaysUnderItsCasterWhenTheCameraMovesAfterResting)
 
 // The shadow tests' scene under a sun from straight above, with a blue box on the floor beside the ball.
 void buildRestingScene(rt::Scene& s) {
-    buildScene(s);
-    s.find("Sol")->transform().rotation = glm::quatLookAt(glm::vec3(0, -1, 0), glm::vec3(0, 0, -1));
+    buildSunAboveScene(s);
     auto& box = s.createObject("Caja");
     box.transform().position = {2.2f, -0.5f, 0.4f};
     // Casting no shadow, so that only the kept scene, not the shadow map, tells of its changes.
@@ -416,14 +403,9 @@ class StillChanges : public RendererTest, public ::testing::WithParamInterface<S
 
 TEST_P(StillChanges, ShowInTheNextFrameAndAfterwards) {
     makeEngine(480, 320, buildRestingScene);
-    const rt::Camera* cam = rt::Camera::main(*engine->activeScene());
-    auto at = [&](const rt::PixelImage& img, glm::vec3 p) {
-        const glm::vec3 s = cam->worldToScreenPoint(p);
-        return toFloat(img.at(static_cast<int>(s.x), static_cast<int>(s.y)));
-    };
     const glm::vec3 was{2.2f, -0.5f, 0.9f}, across{-2.2f, -0.5f, 0.9f};  // the box's front, and mirrored
     for (int i = 0; i < 40; ++i) frame();
-    const glm::vec4 box = at(frame(), was);
+    const glm::vec4 box = colourAt(frame(), was);
     const StillChange& c = GetParam();
     c.change(object("Caja"));
     // The frame after the change, the next (the still scene kept again) and one after the box has
@@ -432,10 +414,10 @@ TEST_P(StillChanges, ShowInTheNextFrameAndAfterwards) {
         for (int i = 1; i < n; ++i) frame();
         const rt::PixelImage img = frame();
         SCOPED_TRACE(c.name + std::string(" after ") + std::to_string(n));
-        const glm::vec4 there = at(img, was);
+        const glm::vec4 there = colourAt(img, was);
         EXPECT_GT(glm::distance(glm::vec3(there), glm::vec3(box)), 0.15f);
         if (c.movedAcross) {
-            EXPECT_LT(glm::distance(glm::vec3(at(img, across)), glm::vec3(box)), 0.08f);
+            EXPECT_LT(glm::distance(glm::vec3(colourAt(img, across)), glm::vec3(box)), 0.08f);
         }
         if (c.warmer) {
             EXPECT_GT(there.r, there.b + 0.15f);
