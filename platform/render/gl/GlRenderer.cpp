@@ -3,6 +3,8 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <glm/vec4.hpp>
 #include <stdexcept>
 
 #include "platform/render/gl/GlProgram.hpp"
@@ -33,6 +35,7 @@ struct GlRenderer::Impl {
         : log(l), def(d), faces(d.fonts), scene(meshes, pictures, d.shadowMapSize), ui(faces, pictures) {}
     ~Impl() {
         if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
+        releaseKeptFiltered();
     }
     Log& log;
     GlRendererDef def;
@@ -53,6 +56,76 @@ struct GlRenderer::Impl {
     Engine* lastEngine = nullptr;
     FrameOptions lastOptions;
     bool lastInWindow = false;
+    // Filtered, while the frame starts from the kept still scene: that picture through the edge
+    // filter (one colour buffer of the frame's size, 4 bytes a pixel), of the kept version it was
+    // made from, so that each frame filters only where it drew over the kept scene.
+    GLuint keptFilteredTexture = 0, keptFilteredFbo = 0;
+    int keptFilteredWidth = 0, keptFilteredHeight = 0;
+    std::uint64_t keptFilteredVersion = 0;
+    int framesWithoutKept = 0;
+    static constexpr int kReleaseKeptFilteredAfter = 600;
+    SceneDrawer::Drawn frameDrawn;  // how the frame in `frame` was drawn
+    static constexpr int kFilterReach = 1;  // pixels the filter looks to each side
+
+    void releaseKeptFiltered() {
+        if (keptFilteredFbo) glDeleteFramebuffers(1, &keptFilteredFbo);
+        if (keptFilteredTexture) glDeleteTextures(1, &keptFilteredTexture);
+        keptFilteredFbo = keptFilteredTexture = 0;
+        keptFilteredWidth = keptFilteredHeight = 0;
+        keptFilteredVersion = 0;
+    }
+    // Brings the filtered kept picture up to date with the last scene drawn; false if it cannot be.
+    bool updateKeptFiltered(const SceneDrawer::Drawn& d, int width, int height) {
+        const bool sized = keptFilteredWidth == width && keptFilteredHeight == height;
+        if (sized && keptFilteredVersion == d.keptVersion) return true;
+        if (!sized) {
+            releaseKeptFiltered();
+            glGenTextures(1, &keptFilteredTexture);
+            glBindTexture(GL_TEXTURE_2D, keptFilteredTexture);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+            glBindTexture(GL_TEXTURE_2D, 0);
+            glGenFramebuffers(1, &keptFilteredFbo);
+            glBindFramebuffer(GL_FRAMEBUFFER, keptFilteredFbo);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, keptFilteredTexture,
+                                   0);
+            const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            if (!complete) {
+                releaseKeptFiltered();
+                return false;
+            }
+            keptFilteredWidth = width;
+            keptFilteredHeight = height;
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, keptFilteredFbo);
+        filter(d.keptColor, width, height);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        keptFilteredVersion = d.keptVersion;
+        return true;
+    }
+    // Whether a frame drawn as d can take its filtered picture from the filtered kept one.
+    bool reusesKeptFiltered(const SceneDrawer::Drawn* d, int width, int height) const {
+        return d && d->fromKept && d->fewChanges && keptFilteredVersion != 0 &&
+               keptFilteredVersion == d->keptVersion && keptFilteredWidth == width &&
+               keptFilteredHeight == height;
+    }
+    // The edge filter of a colour texture over the bound framebuffer (within the scissor, if on).
+    void filter(GLuint texture, int width, int height) {
+        glViewport(0, 0, width, height);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        edges.use();
+        edges.set("uFrame", 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glBindVertexArray(emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindVertexArray(0);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
 
     bool ensure(GlTarget& target, int width, int height) {
         std::string error;
@@ -83,25 +156,37 @@ struct GlRenderer::Impl {
     }
 
     // The scene of `source` through the edge filter into the bound framebuffer, the interface over it.
-    void compose(const GlTarget& source, Engine* engine, int width, int height, const FrameOptions& o) {
-        glViewport(0, 0, width, height);
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_BLEND);
-        glDisable(GL_CULL_FACE);
-        edges.use();
-        edges.set("uFrame", 0);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, source.colorTexture());
-        glBindVertexArray(emptyVao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        glBindVertexArray(0);
-        glBindTexture(GL_TEXTURE_2D, 0);
+    // Drawn as d over the kept scene, only the places it changed are filtered; the rest is the
+    // filtered kept picture, which the filter of those pixels would give again.
+    void compose(const GlTarget& source, Engine* engine, int width, int height, const FrameOptions& o,
+                 const SceneDrawer::Drawn* d = nullptr) {
+        if (reusesKeptFiltered(d, width, height)) {
+            GLint into = 0;
+            glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &into);
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, keptFilteredFbo);
+            glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+            glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(into));
+            glViewport(0, 0, width, height);
+            glEnable(GL_SCISSOR_TEST);
+            for (const glm::ivec4& r : d->changed) {
+                const int x0 = std::max(r.x - kFilterReach, 0), y0 = std::max(r.y - kFilterReach, 0);
+                const int x1 = std::min(r.z + kFilterReach, width), y1 = std::min(r.w + kFilterReach, height);
+                if (x1 <= x0 || y1 <= y0) continue;
+                glScissor(x0, y0, x1 - x0, y1 - y0);
+                filter(source.colorTexture(), width, height);
+            }
+            glDisable(GL_SCISSOR_TEST);
+        } else {
+            filter(source.colorTexture(), width, height);
+        }
         if (engine && o.interface) ui.draw(*engine, width, height);
     }
-    bool composeInto(GlTarget& target, const GlTarget& source, Engine* engine, const FrameOptions& o) {
+    bool composeInto(GlTarget& target, const GlTarget& source, Engine* engine, const FrameOptions& o,
+                     const SceneDrawer::Drawn* d = nullptr) {
         if (!ensure(target, source.width(), source.height())) return false;
         target.bindForDrawing();
-        compose(source, engine, source.width(), source.height(), o);
+        compose(source, engine, source.width(), source.height(), o, d);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         return true;
     }
@@ -164,9 +249,16 @@ void GlRenderer::render(Engine& engine, int width, int height, const FrameOption
     Impl& m = *impl_;
     if (!m.drawInto(m.frame, engine, width, height, options)) return;
     if (!m.filtered) return;
+    m.frameDrawn = m.scene.lastDrawn();
+    if (m.frameDrawn.fromKept && m.frameDrawn.fewChanges) {
+        m.framesWithoutKept = 0;
+        m.updateKeptFiltered(m.frameDrawn, width, height);
+    } else if (++m.framesWithoutKept == Impl::kReleaseKeptFilteredAfter) {
+        m.releaseKeptFiltered();
+    }
     // Straight into the window: a copy of a whole picture costs a software renderer a frame's tenth.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    m.compose(m.frame, &engine, width, height, options);
+    m.compose(m.frame, &engine, width, height, options, &m.frameDrawn);
     m.lastEngine = &engine;
     m.lastOptions = options;
     m.lastInWindow = true;
@@ -195,7 +287,7 @@ void GlRenderer::present(unsigned framebuffer, int width, int height) {
     }
     if (m.lastInWindow && framebuffer == 0 && width == m.frame.width() && height == m.frame.height()) return;
     if (!m.lastEngine) return;
-    if (m.composeInto(m.picture, m.frame, m.lastEngine, m.lastOptions))
+    if (m.composeInto(m.picture, m.frame, m.lastEngine, m.lastOptions, &m.frameDrawn))
         m.picture.blitTo(framebuffer, width, height);
 }
 
@@ -204,7 +296,7 @@ PixelImage GlRenderer::readPixels() const {
     Impl& m = *impl_;
     if (!m.filtered) return Impl::read(m.frame);
     if (m.frame.width() <= 0 || !m.lastEngine) return {};
-    if (!m.composeInto(m.picture, m.frame, m.lastEngine, m.lastOptions)) return {};
+    if (!m.composeInto(m.picture, m.frame, m.lastEngine, m.lastOptions, &m.frameDrawn)) return {};
     return Impl::read(m.picture);
 }
 

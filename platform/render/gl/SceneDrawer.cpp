@@ -260,6 +260,8 @@ bool SceneDrawer::init(std::string& error) {
 }
 
 void SceneDrawer::draw(Engine& engine, int width, int height) {
+    drawn_.fromKept = drawn_.fewChanges = false;
+    drawn_.changed.clear();
     GLint target = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
     Lighting l;
@@ -292,6 +294,13 @@ void SceneDrawer::draw(Engine& engine, int width, int height) {
     const Frustum frustum(viewProjection);
     // Screen pixels per world unit at a distance of one along the view axis.
     const float focal = projection[1][1] * 0.5f * static_cast<float>(height);
+    if (cheapShadows_) {
+        // A software renderer keeps the sky in the still scene: it turns in steps of the smallest
+        // angle a pixel spans (at the screen's sides), so that it is drawn again only when it shows.
+        const float side = 1.0f / std::max(projection[0][0], 1e-6f);
+        const float pixel = glm::degrees(1.0f / (std::max(focal, 1.0f) * (1.0f + side * side)));
+        l.skyRotation = std::round(l.skyRotation / pixel) * pixel;
+    }
     std::vector<MeshItem> items;
     forEachEnabled<MeshRenderer>(*scene, [&](const MeshRenderer& mr) {
         auto data = mr.meshData();
@@ -360,7 +369,9 @@ void SceneDrawer::draw(Engine& engine, int width, int height) {
     // Nearest first, so that what is hidden fails the depth test before it is shaded.
     std::stable_sort(items.begin(), items.end(),
                      [](const MeshItem& a, const MeshItem& b) { return a.depth < b.depth; });
-    if (cheapShadows_ && useKeptScene(items, width, height, static_cast<GLuint>(target))) {
+    const bool fromKept =
+        cheapShadows_ && useKeptScene(items, width, height, static_cast<GLuint>(target), viewProjection, l);
+    if (fromKept) {
         // Where the moving map may shade them, the still surfaces it reaches are drawn again over
         // their kept selves: the same triangles at the same depths, so only what shows passes.
         glEnable(GL_SCISSOR_TEST);
@@ -371,14 +382,30 @@ void SceneDrawer::draw(Engine& engine, int width, int height) {
         glDepthFunc(GL_LESS);
         glDisable(GL_SCISSOR_TEST);
         drawMeshes(items, false, Pass::Rest);
+        drawn_.fromKept = true;
+        drawn_.keptVersion = kept_.version;
+        drawn_.keptColor = kept_.target.colorTexture();
+        for (const MeshItem& it : items) {
+            if (!it.inView) continue;
+            if (it.redrawn) {
+                drawn_.changed.push_back(it.redraw);
+            } else if (!it.kept) {
+                const glm::vec3 &lo = it.data->boundsMin, &hi = it.data->boundsMax;
+                glm::vec3 corners[8];
+                for (int c = 0; c < 8; ++c)
+                    corners[c] = glm::vec3(it.model * glm::vec4(c & 1 ? hi.x : lo.x, c & 2 ? hi.y : lo.y,
+                                                                c & 4 ? hi.z : lo.z, 1.0f));
+                drawn_.changed.push_back(screenBounds(viewProjection, corners, 8, width, height));
+            }
+        }
     } else {
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         // Every pixel gets a surface or the sky, so a software renderer need not clear the colour too.
         glClear(cheapShadows_ ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         drawMeshes(items, false);
     }
-    // The sky only where nothing opaque is.
-    drawSky(viewProjection, l);
+    // The sky only where nothing opaque is; the kept scene holds it already.
+    if (!fromKept) drawSky(viewProjection, l);
 
     std::stable_sort(items.begin(), items.end(),
                      [](const MeshItem& a, const MeshItem& b) { return a.depth > b.depth; });
@@ -388,7 +415,13 @@ void SceneDrawer::draw(Engine& engine, int width, int height) {
     drawMeshes(items, true);
 
     glDisable(GL_CULL_FACE);
-    drawParticles(*scene, view, viewProjection);
+    drawParticles(*scene, view, viewProjection, width, height, fromKept ? &drawn_.changed : nullptr);
+    if (fromKept) {
+        double area = 0.0;
+        for (const glm::ivec4& r : drawn_.changed)
+            if (!emptyRect(r)) area += static_cast<double>(r.z - r.x) * static_cast<double>(r.w - r.y);
+        drawn_.fewChanges = area <= kMostRedrawn * static_cast<double>(width) * static_cast<double>(height);
+    }
 
     glDepthMask(GL_TRUE);
     glDisable(GL_DEPTH_TEST);
@@ -504,7 +537,8 @@ void SceneDrawer::drawMeshes(const std::vector<MeshItem>& items, bool transparen
     glBindVertexArray(0);
 }
 
-bool SceneDrawer::useKeptScene(std::vector<MeshItem>& items, int width, int height, GLuint target) {
+bool SceneDrawer::useKeptScene(std::vector<MeshItem>& items, int width, int height, GLuint target,
+                               const glm::mat4& viewProjection, const Lighting& l) {
     // Only for a software renderer, where shading the still scene again each frame costs the most.
     const MeshFrame& mf = meshFrame_;
     Signature sig;
@@ -522,6 +556,14 @@ bool SceneDrawer::useKeptScene(std::vector<MeshItem>& items, int width, int heig
     sig.addFloats(mf.skyGround);
     sig.addFloats(mf.lightViewProjection);
     for (float f : {mf.normalBias, mf.shadowStrength, mf.shadowSoftness, mf.shadowTexel}) sig.add(f);
+    // The sky but its turn, which refreshes only the sky's pixels.
+    sig.addFloats(l.sky.topColor);
+    sig.addFloats(l.sky.horizonColor);
+    sig.addFloats(l.sky.groundColor);
+    sig.add(l.sky.clouds);
+    sig.addFloats(l.skyTint);
+    sig.addFloats(l.color);
+    sig.add(l.intensity);
     int count = 0;
     for (const MeshItem& it : items) {
         if (!it.inView || !it.still || !it.lookStill || it.renderer->material.transparent) continue;
@@ -559,9 +601,18 @@ bool SceneDrawer::useKeptScene(std::vector<MeshItem>& items, int width, int heig
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         drawMeshes(items, false, Pass::Kept);
+        drawSky(viewProjection, l);
         kept_.valid = true;
         kept_.signature = sig.value;
+        kept_.skyRotation = l.skyRotation;
         kept_.unused = 0;
+        ++kept_.version;
+    } else if (kept_.skyRotation != l.skyRotation) {
+        // The sky turned a step: drawn again where the kept depth is still the far plane.
+        kept_.target.bindForDrawing();
+        drawSky(viewProjection, l);
+        kept_.skyRotation = l.skyRotation;
+        ++kept_.version;
     }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, kept_.target.resolvedFramebuffer());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
@@ -877,7 +928,8 @@ void SceneDrawer::fillShadow(const ShadowMap& m, const std::vector<const MeshIte
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-void SceneDrawer::drawParticles(const Scene& scene, const glm::mat4& view, const glm::mat4& viewProjection) {
+void SceneDrawer::drawParticles(const Scene& scene, const glm::mat4& view, const glm::mat4& viewProjection,
+                                int width, int height, std::vector<glm::ivec4>* changed) {
     struct Effect {
         const ParticleEffect* effect;
         const ParticleRenderer* look;
@@ -921,6 +973,14 @@ void SceneDrawer::drawParticles(const Scene& scene, const glm::mat4& view, const
                                                                    uvs[k][0], uvs[k][1], c.r, c.g, c.b, c.a});
         }
         if (particleVertices_.empty()) continue;
+        if (changed) {
+            corners_.clear();
+            for (std::size_t i = 0; i < particleVertices_.size(); i += 9)
+                corners_.emplace_back(particleVertices_[i], particleVertices_[i + 1],
+                                      particleVertices_[i + 2]);
+            changed->push_back(screenBounds(viewProjection, corners_.data(),
+                                            static_cast<int>(corners_.size()), width, height));
+        }
         GLuint tex = pictures_.get(fx.look ? fx.look->picture : "suave");
         if (!tex) tex = pictures_.get("suave");
         glBindTexture(GL_TEXTURE_2D, tex);

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -36,6 +38,17 @@ class SceneDrawer {
     void draw(Engine& engine, int width, int height);
     // A clear and one flat triangle into the bound framebuffer: the floor a frame is measured against.
     void drawFloor();
+
+    // How the last draw began: from the kept still scene (software renderers), and where it drew
+    // over it. A filter of the frame can then reuse its filtered kept picture outside those places.
+    struct Drawn {
+        bool fromKept = false;
+        bool fewChanges = false;  // the places cover at most half the frame
+        std::uint64_t keptVersion = 0;  // changes whenever the kept picture does
+        GLuint keptColor = 0;  // its colour texture
+        std::vector<glm::ivec4> changed;  // pixels x0, y0, x1, y1
+    };
+    const Drawn& lastDrawn() const { return drawn_; }
 
   private:
     struct Lighting;
@@ -80,14 +93,17 @@ class SceneDrawer {
     // into a kept colour and depth buffer. Marks the items it holds, and those to draw again where
     // the moving map may shade them; copies it into target (the frame's buffer) and returns true
     // when the frame can start from it.
-    bool useKeptScene(std::vector<MeshItem>& items, int width, int height, GLuint target);
+    bool useKeptScene(std::vector<MeshItem>& items, int width, int height, GLuint target,
+                      const glm::mat4& viewProjection, const Lighting& l);
     // Marks the kept items the moving map may shade and where; false when they would cover more
     // than kMostRedrawn of the screen.
     bool markRedrawn(std::vector<MeshItem>& items, int width, int height) const;
     // Which items kept their place and mesh, and their look, for a while.
     void trackPlacements(std::vector<MeshItem>& items);
     void setFrameUniforms(GlProgram& p, bool variant);
-    void drawParticles(const Scene& scene, const glm::mat4& view, const glm::mat4& viewProjection);
+    // Adds where each effect is drawn to changed, if given.
+    void drawParticles(const Scene& scene, const glm::mat4& view, const glm::mat4& viewProjection, int width,
+                       int height, std::vector<glm::ivec4>* changed);
     // The texture of cloud noise, made on first use; false if it could not be.
     bool cloudField();
     // A coarser level of a mesh, made on first use and kept while the mesh lives.
@@ -109,11 +125,14 @@ class SceneDrawer {
         GlTarget target;
         bool valid = false;
         std::size_t signature = 0, lastSignature = 0;
+        float skyRotation = 0.0f;  // the sky's turn it holds
+        std::uint64_t version = 0;  // counts its changes
         int unused = 0;  // frames drawn without it since it was last drawn
     };
     static constexpr int kReleaseKeptAfter = 600;
     static constexpr double kMostRedrawn = 0.5;
     KeptScene kept_;
+    Drawn drawn_;
     MeshFrame meshFrame_;
     std::uint64_t frameCount_ = 0, genericFrame_ = 0;
     static constexpr int kCloudFieldSize = 1024;
@@ -141,6 +160,7 @@ class SceneDrawer {
     std::uint64_t shadowFrame_ = 0;
     GLuint particleVao_ = 0, particleVbo_ = 0;
     std::vector<float> particleVertices_;
+    std::vector<glm::vec3> corners_;
 };
 
 }  // namespace zibu::rt::gl

@@ -393,6 +393,41 @@ TEST_F(RendererTest, AFrameDrawnFromTheKeptStillSceneLooksAsOneDrawnInFull) {
     EXPECT_LE(largestDifference(kept, full), 2.0f / 255.0f);
 }
 
+TEST_F(RendererTest, AKeptFrameUnderATurningSkyLooksAsOneDrawnInFull) {
+    // The kept scene holds the sky too, turned in steps of a pixel: its pixels alone are drawn again
+    // when it steps, and only what is drawn over the kept scene is filtered anew.
+    makeEngine(480, 320, buildRestingScene);
+    auto& ball = object("Bola").transform();
+    rt::Material& sky = object("Cielo").getComponent<rt::Sky>()->material;
+    const auto turnTo = [&](float degrees) { sky.setFloat(rt::Sky::kRotation, degrees); };
+    for (int i = 0; i < 40; ++i) {
+        ball.position.x = i % 2 ? 0.3f : 0.0f;
+        turnTo(0.05f * static_cast<float>(i));
+        frame();
+    }
+    const rt::PixelImage before = frame();
+    turnTo(30.0f);
+    const rt::PixelImage stepped = frame("kept_sky_step");
+    // The sky at the top turned; the ground at the bottom did not.
+    const auto rowsDiffer = [&](int y0, int y1) {  // rows from the bottom
+        float most = 0.0f;
+        for (int y = y0; y < y1; ++y)
+            for (int x = 0; x < before.width; ++x)
+                most = std::max(most, glm::distance(toFloat(before.at(x, y)), toFloat(stepped.at(x, y))));
+        return most;
+    };
+    EXPECT_GT(rowsDiffer(before.height - 40, before.height), 0.03f);
+    EXPECT_LT(rowsDiffer(0, 30), 2.5f / 255.0f);
+    ball.position.x = 0.3f;
+    frame();
+    ball.position.x = 0.0f;
+    const rt::PixelImage kept = frame();
+    renderer->setPicture("otra", rt::Picture{1, 1, {255, 255, 255, 255}});
+    const rt::PixelImage full = frame();
+    ASSERT_EQ(kept.rgba.size(), full.rgba.size());
+    EXPECT_LE(largestDifference(kept, full), 2.0f / 255.0f);
+}
+
 struct StillChange {
     const char* name;
     std::function<void(rt::SceneObject&)> change;
