@@ -28,6 +28,7 @@ Miniaturas::Miniaturas(Engine& engine) : engine_(engine) {
 }
 
 void Miniaturas::conectar(std::shared_ptr<PintorMiniaturas> pintor) {
+    if (pintor_) pintor_->acabar();
     pintor_ = std::move(pintor);
     if (!pintor_) return;
     cola_.clear();
@@ -63,6 +64,7 @@ std::optional<Picture> Miniaturas::pintar(const Scene& escena, const PedidoMinia
         engine_.log().error("Miniatures: the picture '" + pedido.id + "' could not be made: " + ex.what());
     }
     pintor_->terminar();
+    pintor_->acabar();
     return pic;
 }
 
@@ -120,7 +122,10 @@ void Miniaturas::servir(double presupuesto) {
     cola_.erase(cola_.begin(), cola_.begin() + static_cast<std::ptrdiff_t>(hechos));
     pintor_->terminar();
     // The studios, their meshes and read-backs are gone: once all is made, so is their memory.
-    if (cola_.empty()) devolverMemoriaLibre();
+    if (cola_.empty()) {
+        pintor_->acabar();
+        devolverMemoriaLibre();
+    }
 }
 
 }  // namespace zibu::rt

@@ -47,6 +47,8 @@ class PintorMiniaturas {
     virtual void mostrar(const std::string& nombre, const Picture& picture) = 0;
     // The end of a round of requests: what was made for drawing them may go.
     virtual void terminar() {}
+    // Nothing more is waiting: what was kept from round to round (the programs) may go too.
+    virtual void acabar() {}
 };
 
 // The name an interface image shows the picture of `id` by.

@@ -107,6 +107,35 @@ TEST_F(MiniaturesTest, WithGlEveryItemGetsAPictureOfItsOwnModelOnceAndAgainOnANe
     for (const std::string& e : log.lines()) EXPECT_EQ(e.find("[error]"), std::string::npos) << e;
 }
 
+TEST_F(MiniaturesTest, PicturesMadeOverManyFramesEqualThoseMadeAtOnce) {
+    rt::DesktopWindow window(log);
+    std::string error;
+    ASSERT_TRUE(window.open(640, 360, "Zibu miniatures", error)) << error;
+    engine->setScreenSize(640, 360);
+    rt::gl::conectarMiniaturas(*engine, *window.renderer());
+    loadHome();
+    // A few at a time between frames, the painter's programs kept from one round to the next.
+    std::map<std::string, rt::Picture> porFotogramas;
+    const auto todos = iconos();
+    ASSERT_GE(todos.size(), 30u);
+    for (int i = 0; i < 3000 && porFotogramas.size() < todos.size(); ++i) {
+        frames(1);
+        for (auto* icono : todos)
+            if (const rt::Picture* p = miniaturas().miniatura(icono->id)) porFotogramas.emplace(icono->id, *p);
+    }
+    ASSERT_EQ(porFotogramas.size(), todos.size());
+
+    // All again in one round on a new painter: the very same pixels.
+    rt::gl::conectarMiniaturas(*engine, *window.renderer());
+    miniaturas().servirTodo();
+    for (const auto& [id, antes] : porFotogramas) {
+        const rt::Picture* p = miniaturas().miniatura(id);
+        ASSERT_NE(p, nullptr) << id;
+        EXPECT_TRUE(p->rgba == antes.rgba) << id;
+    }
+    for (const std::string& e : log.lines()) EXPECT_EQ(e.find("[error]"), std::string::npos) << e;
+}
+
 TEST_F(MiniaturesTest, HeadlessTheShopKeepsItsSwatchesAndBuysAsEver) {
     loadHome();
     frames(5);

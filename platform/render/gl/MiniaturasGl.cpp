@@ -33,13 +33,25 @@ struct Pieza {
     float depth = 0.0f;
 };
 
+// The programs, kept over the rounds of a batch: a software GL compiles each at its first draw, and
+// that is what a picture costs most. One per kind of material, with its switches fixed and no
+// shadow code (pictures have no shadows), as the scene's own variants.
+struct Programas {
+    struct Malla {
+        GlProgram program;
+        bool built = false, failed = false;
+        std::uint64_t picture = 0;  // the picture its per-picture uniforms were last set for
+    };
+    Malla mallas[4];  // textured 1, unlit 2
+    GlProgram sky;
+    bool skyBuilt = false, skyFailed = false;
+};
+
 // What a round of pictures is drawn with.
 struct Recursos {
-    GlProgram mesh, sky;
     GlMeshes meshes;
     GlPictures pictures;
     GLuint emptyVao = 0;
-    bool ok = false;
     ~Recursos() {
         if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
     }
@@ -94,32 +106,68 @@ class PintorGl : public PintorMiniaturas {
         renderer_.setPicture(nombre, picture);
     }
     void terminar() override { recursos_.reset(); }
+    void acabar() override {
+        recursos_.reset();
+        programas_.reset();
+    }
 
   private:
-    bool preparar();
+    // The program of a kind of material, built on first use; null (the reason thrown once) when
+    // it cannot be.
+    GlProgram* malla(bool textured, bool unlit);
+    GlProgram* cielo();
+    void fallar(const std::string& error);
     GlRenderer& renderer_;
+    std::unique_ptr<Programas> programas_;
     std::unique_ptr<Recursos> recursos_;
+    std::uint64_t picture_ = 0;
     bool fallo_ = false;
 };
 
-bool PintorGl::preparar() {
-    if (recursos_) return recursos_->ok;
-    recursos_ = std::make_unique<Recursos>();
-    std::string error;
-    recursos_->ok =
-        recursos_->mesh.build("miniature mesh", shaders::kMeshVertex, shaders::kMeshFragment, error) &&
-        recursos_->sky.build("miniature sky", shaders::kSkyVertex, shaders::kSkyFragment, error);
-    if (!recursos_->ok && !fallo_) {
-        fallo_ = true;
-        throw std::runtime_error("the programs could not be built: " + error);
+void PintorGl::fallar(const std::string& error) {
+    if (fallo_) return;
+    fallo_ = true;
+    throw std::runtime_error("the programs could not be built: " + error);
+}
+
+GlProgram* PintorGl::malla(bool textured, bool unlit) {
+    if (!programas_) programas_ = std::make_unique<Programas>();
+    Programas::Malla& m = programas_->mallas[(textured ? 1 : 0) | (unlit ? 2 : 0)];
+    if (!m.built && !m.failed) {
+        const std::string defines = std::string("#define VARIANT 1\n#define TEXTURED ") + (textured ? "1" : "0") +
+                                    "\n#define UNLIT " + (unlit ? "1" : "0") +
+                                    "\n#define STILL_SHADOWS 0\n#define MOVING_SHADOWS 0\n"
+                                    "#define SHADOW_TAPS 4\n#define MOVING_SHADOW_TAPS 4\n";
+        std::string error;
+        m.built = m.program.build("miniature mesh", shaders::kMeshVertex,
+                                  shaders::withDefines(shaders::kMeshFragment, defines).c_str(), error);
+        m.failed = !m.built;
+        if (m.failed) fallar(error);
     }
-    glGenVertexArrays(1, &recursos_->emptyVao);
-    return recursos_->ok;
+    return m.built ? &m.program : nullptr;
+}
+
+GlProgram* PintorGl::cielo() {
+    if (!programas_) programas_ = std::make_unique<Programas>();
+    Programas& p = *programas_;
+    if (!p.skyBuilt && !p.skyFailed) {
+        std::string error;
+        p.skyBuilt = p.sky.build("miniature sky", shaders::kSkyVertex, shaders::kSkyFragment, error);
+        p.skyFailed = !p.skyBuilt;
+        if (p.skyFailed) fallar(error);
+    }
+    return p.skyBuilt ? &p.sky : nullptr;
 }
 
 std::optional<Picture> PintorGl::pintar(const Scene& estudio, const PedidoMiniatura& pedido) {
-    if (!preparar()) return std::nullopt;
+    // The usual program first: a GL without programs fails here, before anything is set up.
+    if (!malla(false, false)) return std::nullopt;
+    if (!recursos_) {
+        recursos_ = std::make_unique<Recursos>();
+        glGenVertexArrays(1, &recursos_->emptyVao);
+    }
     Recursos& r = *recursos_;
+    ++picture_;
     std::vector<Pieza> piezas;
     glm::vec3 lo(1e30f), hi(-1e30f);
     estudio.forEachObject([&](SceneObject& o) {
@@ -207,25 +255,33 @@ std::optional<Picture> PintorGl::pintar(const Scene& estudio, const PedidoMiniat
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    r.mesh.use();
-    r.mesh.set("uViewProjection", viewProjection);
-    r.mesh.set("uCameraPosition", eye);
-    r.mesh.set("uLightDirection", lightDir);
-    r.mesh.set("uLightColor", toLinear(lightColor) * intensity);
     const float ambient = 0.5f * sky.ambient;
     const glm::vec3 tint = glm::vec3(skyTint);
-    r.mesh.set("uSkyTop", toLinear(sky.topColor * tint) * ambient);
-    r.mesh.set("uSkyHorizon", toLinear(sky.horizonColor * tint) * ambient);
-    r.mesh.set("uSkyGround", toLinear(sky.groundColor * tint) * ambient);
-    r.mesh.set("uShadows", 0);
-    r.mesh.set("uMovingShadows", 0);
-    r.mesh.set("uShadowStrength", 0.0f);
-    r.mesh.set("uShadowSoftness", 1.0f);
-    r.mesh.set("uShadowTaps", 4);
-    r.mesh.set("uShadowTexel", 1.0f / 256.0f);
-    r.mesh.set("uPicture", 0);
-    r.mesh.set("uShadowMap", 1);
-    r.mesh.set("uMovingShadowMap", 3);
+    // The program of a piece's material, with this picture's uniforms set on its first piece.
+    auto programa = [&](const Material& m, GLuint tex) -> GlProgram& {
+        const bool unlit = m.getFloat(Material::kUnlit, 0.0f) > 0.5f;
+        GlProgram* p = malla(tex != 0, unlit);
+        if (!p) throw std::runtime_error("a material's program could not be built");
+        Programas::Malla& v = programas_->mallas[(tex != 0 ? 1 : 0) | (unlit ? 2 : 0)];
+        p->use();
+        if (v.picture != picture_) {
+            v.picture = picture_;
+            p->set("uViewProjection", viewProjection);
+            p->set("uCameraPosition", eye);
+            p->set("uLightDirection", lightDir);
+            p->set("uLightColor", toLinear(lightColor) * intensity);
+            p->set("uSkyTop", toLinear(sky.topColor * tint) * ambient);
+            p->set("uSkyHorizon", toLinear(sky.horizonColor * tint) * ambient);
+            p->set("uSkyGround", toLinear(sky.groundColor * tint) * ambient);
+            p->set("uShadowStrength", 0.0f);
+            p->set("uShadowSoftness", 1.0f);
+            p->set("uShadowTexel", 1.0f / 256.0f);
+            p->set("uPicture", 0);
+            p->set("uShadowMap", 1);
+            p->set("uMovingShadowMap", 3);
+        }
+        return *p;
+    };
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -243,17 +299,16 @@ std::optional<Picture> PintorGl::pintar(const Scene& estudio, const PedidoMiniat
             const Material& m = p.renderer->material;
             if (m.transparent != transparent) continue;
             const GLuint tex = r.pictures.get(m.mainTexture);
-            r.mesh.set("uModel", p.model);
-            r.mesh.set("uNormalMatrix", glm::inverseTranspose(glm::mat3(p.model)));
-            r.mesh.set("uColor", m.color);
-            r.mesh.set("uAlbedo", toLinear(glm::vec3(m.color)));
-            r.mesh.set("uEmission", m.emission);
-            r.mesh.set("uEmissionLinear", toLinear(m.emission));
-            r.mesh.set("uTextured", tex ? 1 : 0);
-            r.mesh.set("uPictureST", glm::vec4(m.mainTextureScale, m.mainTextureOffset));
-            r.mesh.set("uSmoothness", std::clamp(m.getFloat(Material::kSmoothness, 0.25f), 0.0f, 1.0f));
-            r.mesh.set("uRim", std::max(0.0f, m.getFloat(Material::kRim, 1.0f)));
-            r.mesh.set("uUnlit", m.getFloat(Material::kUnlit, 0.0f) > 0.5f ? 1 : 0);
+            GlProgram& g = programa(m, tex);
+            g.set("uModel", p.model);
+            g.set("uNormalMatrix", glm::inverseTranspose(glm::mat3(p.model)));
+            g.set("uColor", m.color);
+            g.set("uAlbedo", toLinear(glm::vec3(m.color)));
+            g.set("uEmission", m.emission);
+            g.set("uEmissionLinear", toLinear(m.emission));
+            g.set("uPictureST", glm::vec4(m.mainTextureScale, m.mainTextureOffset));
+            g.set("uSmoothness", std::clamp(m.getFloat(Material::kSmoothness, 0.25f), 0.0f, 1.0f));
+            g.set("uRim", std::max(0.0f, m.getFloat(Material::kRim, 1.0f)));
             glBindTexture(GL_TEXTURE_2D, tex);
             glFrontFace(glm::determinant(glm::mat3(p.model)) < 0.0f ? GL_CW : GL_CCW);
             const auto& b = r.meshes.get(p.data);
@@ -272,28 +327,28 @@ std::optional<Picture> PintorGl::pintar(const Scene& estudio, const PedidoMiniat
     std::stable_sort(piezas.begin(), piezas.end(),
                      [](const Pieza& a, const Pieza& b) { return a.depth < b.depth; });
     dibujar(false);
-    if (cam) {
+    if (GlProgram* cp = cam ? cielo() : nullptr) {
         // A scene's preview has its sky behind it, where nothing opaque is.
         glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);
-        r.sky.use();
-        r.sky.set("uInverseViewProjection", glm::inverse(viewProjection));
-        r.sky.set("uTop", sky.topColor);
-        r.sky.set("uHorizon", sky.horizonColor);
-        r.sky.set("uGround", sky.groundColor);
-        r.sky.set("uTint", skyTint);
-        r.sky.set("uSunDirection", lightDir);
-        r.sky.set("uSunColor", lightColor * intensity);
-        r.sky.set("uRotation", 0.0f);
-        r.sky.set("uClouds", 0.0f);
-        r.sky.set("uCloudField", 2);
+        GlProgram& sk = *cp;
+        sk.use();
+        sk.set("uInverseViewProjection", glm::inverse(viewProjection));
+        sk.set("uTop", sky.topColor);
+        sk.set("uHorizon", sky.horizonColor);
+        sk.set("uGround", sky.groundColor);
+        sk.set("uTint", skyTint);
+        sk.set("uSunDirection", lightDir);
+        sk.set("uSunColor", lightColor * intensity);
+        sk.set("uRotation", 0.0f);
+        sk.set("uClouds", 0.0f);
+        sk.set("uCloudField", 2);
         glBindVertexArray(r.emptyVao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         glBindVertexArray(0);
         glDepthFunc(GL_LESS);
         glEnable(GL_CULL_FACE);
-        r.mesh.use();
     }
     std::stable_sort(piezas.begin(), piezas.end(),
                      [](const Pieza& a, const Pieza& b) { return a.depth > b.depth; });
