@@ -67,8 +67,23 @@ void ControladorMenuJuego::start() {
 }
 
 void ControladorMenuJuego::update() {
-    if (animationTutoriales) animationTutoriales->setTrigger("tutorial_" + std::to_string(mapaJuego));
-    texto(textoPuntajeGameplay, std::to_string(puntajeLocal));
+    // The trigger's name and the score's text are built again only when what they show changes.
+    if (animationTutoriales) {
+        if (animationTutoriales != animadorDisparador_ || mapaJuego != mapaDisparador_) {
+            animadorDisparador_ = animationTutoriales;
+            mapaDisparador_ = mapaJuego;
+            disparadorTutorial_ = animationTutoriales->parameterId("tutorial_" + std::to_string(mapaJuego),
+                                                                   rt::ParameterType::Trigger);
+        }
+        animationTutoriales->setTrigger(disparadorTutorial_);
+    }
+    if (textoPuntajeGameplay) {
+        if (puntajeLocal != puntajeMostrado_ || textoPuntaje_.empty()) {
+            puntajeMostrado_ = puntajeLocal;
+            textoPuntaje_ = std::to_string(puntajeLocal);
+        }
+        if (textoPuntajeGameplay->text != textoPuntaje_) textoPuntajeGameplay->text = textoPuntaje_;
+    }
     if (puntajeLocal > kPuntajeMaximo - 1) puntajeLocal = kPuntajeMaximo;
     if (zibucitoLocal > kZibucitosMaximo - 1) zibucitoLocal = kZibucitosMaximo;
 }

@@ -114,6 +114,12 @@ class ControladorMenuJuego : public rt::ComponentOf<ControladorMenuJuego> {
     void mostrar(rt::SceneObject* o, bool on) const;
     void salir();
     double inicioJuego_ = 0.0;  // real time of the start of play, for the log
+    // Where the trigger "tutorial_<mapaDisparador_>" is in animadorDisparador_, found when either changes.
+    const rt::Animator* animadorDisparador_ = nullptr;
+    int mapaDisparador_ = 0;
+    int disparadorTutorial_ = -1;
+    std::int32_t puntajeMostrado_ = 0;
+    std::string textoPuntaje_;  // puntajeMostrado_ in digits
 };
 
 }  // namespace zibu

@@ -12,12 +12,21 @@
 namespace zibu {
 
 void EncuadreJuego::encuadrar() {
-    const rt::Camera* camara = gameObject().getComponentInChildren<rt::Camera>();
+    auto& rig = gameObject();
+    const std::uint64_t estructura = scene().structureVersion();
+    if (escena_ != &scene() || estructura != versionEstructura_) {
+        camara_ = rig.getComponentInChildren<rt::Camera>();
+        escena_ = &scene();
+        versionEstructura_ = estructura;
+    }
     const float w = static_cast<float>(engine().screenWidth());
     const float h = static_cast<float>(engine().screenHeight());
+    const float campo = camara_ ? camara_->fieldOfView() : 0.0f;
+    const Entrada e{camara_ != nullptr, campo, w, h, centro, ancho, alto, distanciaMinima, anclajeVertical};
+    if (colocado_ && e == entrada_ && rig.worldVersion() == versionRig_) return;
     float d = distanciaMinima, sobra = 0.0f;
-    if (camara && w > 0.0f && h > 0.0f) {
-        const float t = std::tan(glm::radians(camara->fieldOfView()) * 0.5f);
+    if (camara_ && w > 0.0f && h > 0.0f) {
+        const float t = std::tan(glm::radians(e.campo) * 0.5f);
         const float aspecto = w / h;
         if (t > 0.0f && std::isfinite(t)) {
             d = std::max({distanciaMinima, alto * 0.5f / t, ancho * 0.5f / (t * aspecto)});
@@ -25,9 +34,11 @@ void EncuadreJuego::encuadrar() {
         }
     }
     distancia_ = d;
-    auto& rig = gameObject();
     const float subida = -std::clamp(anclajeVertical, -1.0f, 1.0f) * sobra;
     rig.setWorldPosition(centro + rig.worldRotation() * glm::vec3(0.0f, subida, d));
+    entrada_ = e;
+    colocado_ = true;
+    versionRig_ = rig.worldVersion();
 }
 
 }  // namespace zibu

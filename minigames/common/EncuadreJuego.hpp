@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <glm/vec3.hpp>
 
 #include "platform/runtime/Component.hpp"
@@ -7,7 +8,8 @@ namespace zibu {
 
 namespace rt {
 class Camera;
-}
+class Scene;
+}  // namespace rt
 
 // The minigames' rule for any window shape: the camera fits the play area. Put on the camera's rig
 // (the camera itself is a child at the rig's origin, so that a camera shake can move it locally);
@@ -38,7 +40,22 @@ class EncuadreJuego : public rt::ComponentOf<EncuadreJuego> {
     void update() override { encuadrar(); }
 
   private:
+    // What the placement was worked out from: while it and the rig's world placement stay, the rig
+    // stays where it was put.
+    struct Entrada {
+        bool conCamara = false;
+        float campo = 0.0f, w = 0.0f, h = 0.0f;
+        glm::vec3 centro{0.0f};
+        float ancho = 0.0f, alto = 0.0f, distanciaMinima = 0.0f, anclajeVertical = 0.0f;
+        bool operator==(const Entrada&) const = default;
+    };
     float distancia_ = 0.0f;
+    const rt::Camera* camara_ = nullptr;  // found again whenever the scene's structure changed
+    const rt::Scene* escena_ = nullptr;   // of that search (a copy of the rig searches its own)
+    std::uint64_t versionEstructura_ = 0;
+    bool colocado_ = false;
+    Entrada entrada_;
+    std::uint64_t versionRig_ = 0;  // the rig's world version once placed
 };
 
 }  // namespace zibu

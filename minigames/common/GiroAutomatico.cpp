@@ -17,9 +17,15 @@ void GiroAutomatico::update() {
     const float dt = static_cast<float>(engine().clock().deltaTime);
     auto& t = gameObject().transform();
     if (const int eje = primerEje(giroX, giroY, giroZ); eje >= 0) {
-        glm::vec3 axis(0.0f);
-        axis[eje] = 1.0f;
-        t.rotation = glm::normalize(t.rotation * glm::angleAxis(glm::radians(rotacionVelocidad * dt), axis));
+        const float grados = rotacionVelocidad * dt;
+        if (eje != pasoEje_ || grados != pasoGrados_) {
+            glm::vec3 axis(0.0f);
+            axis[eje] = 1.0f;
+            paso_ = glm::angleAxis(glm::radians(grados), axis);
+            pasoEje_ = eje;
+            pasoGrados_ = grados;
+        }
+        t.rotation = glm::normalize(t.rotation * paso_);
     }
     if (const int eje = primerEje(movimientoX, movimientoY, movimientoZ); eje >= 0) {
         float& v = t.position[eje];

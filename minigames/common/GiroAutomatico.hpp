@@ -1,4 +1,6 @@
 #pragma once
+#include <glm/gtc/quaternion.hpp>
+
 #include "platform/runtime/Component.hpp"
 
 namespace zibu {
@@ -17,6 +19,12 @@ class GiroAutomatico : public rt::ComponentOf<GiroAutomatico> {
     int direccion = 1;
 
     void update() override;
+
+  private:
+    // The turn of one frame, made again only when the frame's angle or the axis changes.
+    float pasoGrados_ = 0.0f;
+    int pasoEje_ = -1;
+    glm::quat paso_{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 }  // namespace zibu

@@ -47,14 +47,15 @@ void Animator::warnOnce(const std::string& line) const {
 
 Animator::Value* Animator::find(std::string_view name, ParameterType type) const {
     const int i = controller_->parameterIndex(name);
-    const std::string who = "Animator on '" + gameObject().name() + "': ";
+    // Built only for a warning: the setters run every frame.
+    auto who = [this] { return "Animator on '" + gameObject().name() + "': "; };
     if (i < 0) {
-        warnOnce(who + "no parameter '" + std::string(name) + "'");
+        warnOnce(who() + "no parameter '" + std::string(name) + "'");
         return nullptr;
     }
     const ParameterType actual = controller_->def().parameters[static_cast<std::size_t>(i)].type;
     if (actual != type) {
-        warnOnce(who + "parameter '" + std::string(name) + "' is a " + parameterTypeName(actual) +
+        warnOnce(who() + "parameter '" + std::string(name) + "' is a " + parameterTypeName(actual) +
                  ", not a " + parameterTypeName(type));
         return nullptr;
     }
@@ -63,6 +64,16 @@ Animator::Value* Animator::find(std::string_view name, ParameterType type) const
 
 void Animator::setTrigger(std::string_view name) {
     if (Value* v = find(name, ParameterType::Trigger)) v->b = true;
+}
+int Animator::parameterId(std::string_view name, ParameterType type) const {
+    const Value* v = find(name, type);
+    return v ? static_cast<int>(v - values_.data()) : -1;
+}
+void Animator::setTrigger(int id) {
+    const auto& params = controller_->def().parameters;
+    if (id >= 0 && static_cast<std::size_t>(id) < params.size() &&
+        params[static_cast<std::size_t>(id)].type == ParameterType::Trigger)
+        values_[static_cast<std::size_t>(id)].b = true;
 }
 void Animator::resetTrigger(std::string_view name) {
     if (Value* v = find(name, ParameterType::Trigger)) v->b = false;

@@ -28,6 +28,11 @@ class Animator : public ComponentOf<Animator> {
     explicit Animator(AnimatorDef def);  // throws std::invalid_argument on a bad def
 
     void setTrigger(std::string_view name);
+    // A parameter's place for setters run every frame, found once: -1 (logged once, as the named
+    // setters do) for an unknown name or one of another type. A place that is not one of this
+    // animator's triggers changes nothing.
+    int parameterId(std::string_view name, ParameterType type) const;
+    void setTrigger(int id);
     void resetTrigger(std::string_view name);
     bool getTrigger(std::string_view name) const;
     void setBool(std::string_view name, bool value);

@@ -30,6 +30,12 @@ ParticleEffect::ParticleEffect(const ParticleEffectDef& def) : def_(def) {
     if (!nonNegative(def.radius)) bad("radius must not be negative");
     if (!nonNegative(def.startSize) || !nonNegative(def.endSize)) bad("sizes must not be negative");
     if (def.maxParticles <= 0) bad("maxParticles must be positive");
+    axis_ = glm::normalize(def_.direction);
+    // Any two directions square to the axis, to turn a direction in the cone around it.
+    const glm::vec3 other = std::fabs(axis_.x) < 0.9f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
+    u_ = glm::normalize(glm::cross(axis_, other));
+    v_ = glm::cross(axis_, u_);
+    cosSpread_ = std::cos(glm::radians(def_.spread));
 }
 
 void ParticleEffect::start() {
@@ -64,12 +70,8 @@ void ParticleEffect::emit(int count) {
     const SceneObject& o = gameObject();
     const glm::vec3 origin = o.worldPosition();
     const glm::quat rotation = o.worldRotation();
-    const glm::vec3 axis = glm::normalize(def_.direction);
-    // Any two directions square to the axis, to turn a direction in the cone around it.
-    const glm::vec3 other = std::fabs(axis.x) < 0.9f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
-    const glm::vec3 u = glm::normalize(glm::cross(axis, other));
-    const glm::vec3 v = glm::cross(axis, u);
-    const float cosSpread = std::cos(glm::radians(def_.spread));
+    const glm::vec3 &axis = axis_, &u = u_, &v = v_;
+    const float cosSpread = cosSpread_;
     for (int i = 0; i < count && static_cast<int>(particles_.size()) < def_.maxParticles; ++i) {
         // Uniform over the spherical cap of the cone.
         const float cosTheta = random.range(cosSpread, 1.0f);
@@ -89,12 +91,21 @@ void ParticleEffect::update() {
 }
 
 void ParticleEffect::simulate(float dt) {
-    for (Particle& p : particles_) {
+    // One pass: the living move and close up over the dead, in their order (no copying before the
+    // first death).
+    const glm::vec3 dv = def_.gravity * dt;
+    auto vivo = particles_.begin();
+    const auto fin = particles_.end();
+    for (auto it = particles_.begin(); it != fin; ++it) {
+        Particle& p = *it;
         p.age += dt;
-        p.velocity += def_.gravity * dt;
+        if (p.age >= p.lifetime) continue;
+        p.velocity += dv;
         p.position += p.velocity * dt;
+        if (vivo != it) *vivo = p;
+        ++vivo;
     }
-    std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+    particles_.erase(vivo, fin);
 
     if (emitting_) {
         // Emission up to the end of a limited duration, not beyond it.

@@ -65,6 +65,9 @@ class ParticleEffect : public ComponentOf<ParticleEffect> {
     bool emitting_ = false;
     float emittedFor_ = 0.0f;  // seconds since play()
     float owed_ = 0.0f;        // fraction of a particle carried to the next frame
+    // The emission cone, from the def: its axis, two directions square to it, its cosine.
+    glm::vec3 axis_{0.0f, 1.0f, 0.0f}, u_{1.0f, 0.0f, 0.0f}, v_{0.0f, 0.0f, 1.0f};
+    float cosSpread_ = 1.0f;
 };
 
 }  // namespace zibu::rt

@@ -171,8 +171,8 @@ void Collider::sync() {
     const SceneObject& o = gameObject();
     const std::uint64_t version = o.worldVersion();
     // Neither its object's world placement (scale included) nor its own size changed.
-    if (object_ && shape_ && version == syncedVersion_ && shapeStamp_ == syncedShape_) {
-        rest();
+    if (version == syncedVersion_ && shapeStamp_ == syncedShape_ && object_ && shape_) {
+        if (!resting_) rest();
         return;
     }
     const bool reshaped = prepare();

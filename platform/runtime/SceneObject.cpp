@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_inverse.hpp>
 
@@ -110,6 +111,13 @@ std::atomic<std::uint64_t> gNextWorldVersion{1};
 }  // namespace
 
 namespace {
+// The placement a cache was computed from, compared by its bits: the same bits give the same world
+// placement, and it costs a few wide compares instead of ten float ones.
+static_assert(sizeof(Transform) == 10 * sizeof(float), "Transform has no padding");
+bool sameBits(const Transform& a, const Transform& b) {
+    return std::memcmp(&a, &b, sizeof(Transform)) == 0;
+}
+
 // The current still moment; 0 when transforms may be written.
 thread_local std::uint64_t tStill = 0;
 thread_local std::uint64_t tLastStill = 0;
@@ -131,7 +139,7 @@ void SceneObject::refreshWorld() const {
         parentVersion = parent_->worldVersion_;
     }
     if (worldVersion_ != 0 && cachedParent_ == parent_ && cachedParentVersion_ == parentVersion &&
-        cachedLocal_ == transform_)
+        sameBits(cachedLocal_, transform_))
         return;
     const glm::mat4 local = transform_.matrix();
     worldMatrix_ = parent_ ? parent_->worldMatrix_ * local : local;
@@ -140,26 +148,6 @@ void SceneObject::refreshWorld() const {
     cachedParent_ = parent_;
     cachedParentVersion_ = parentVersion;
     worldVersion_ = gNextWorldVersion.fetch_add(1, std::memory_order_relaxed);
-}
-
-glm::mat4 SceneObject::worldMatrix() const {
-    refreshWorld();
-    return worldMatrix_;
-}
-
-glm::vec3 SceneObject::worldPosition() const {
-    refreshWorld();
-    return glm::vec3(worldMatrix_[3]);
-}
-
-glm::quat SceneObject::worldRotation() const {
-    refreshWorld();
-    return worldRotation_;
-}
-
-std::uint64_t SceneObject::worldVersion() const {
-    refreshWorld();
-    return worldVersion_;
 }
 
 const glm::mat4& SceneObject::worldInverse() const {

@@ -45,12 +45,25 @@ class SceneObject {
 
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
-    glm::mat4 worldMatrix() const;
-    glm::vec3 worldPosition() const;
-    glm::quat worldRotation() const;
+    // Inline: the physics world reads them for every collider of every step.
+    glm::mat4 worldMatrix() const {
+        refreshWorld();
+        return worldMatrix_;
+    }
+    glm::vec3 worldPosition() const {
+        refreshWorld();
+        return glm::vec3(worldMatrix_[3]);
+    }
+    glm::quat worldRotation() const {
+        refreshWorld();
+        return worldRotation_;
+    }
     // Changes whenever the world placement does (this object's or an ancestor's transform, or its
     // parent): what follows the object can skip the work while it stands still.
-    std::uint64_t worldVersion() const;
+    std::uint64_t worldVersion() const {
+        refreshWorld();
+        return worldVersion_;
+    }
     void setWorldPosition(const glm::vec3& p);
 
     SceneObject* parent() const { return parent_; }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <glm/gtc/quaternion.hpp>
+#include <limits>
 
 #include "platform/runtime/Engine.hpp"
 #include "tests/support/EngineFixture.hpp"
@@ -51,6 +53,23 @@ TEST_F(WorldCacheTest, AncestorsWritesAndReparentingReachTheCachedPlacement) {
     o("D").transform().position.x += 3.0f;
     EXPECT_NEAR(c.worldPosition().x, antes.x + 3.0f, 1e-5f);
     EXPECT_NE(c.worldVersion(), v2);
+}
+
+// A placement is compared by its bits: one that is not a number is computed once and then stands
+// still like any other, and a zero that turns negative is a new placement.
+TEST_F(WorldCacheTest, APlacementThatIsNotANumberIsComputedOnceAndASignedZeroIsSeen) {
+    auto& d = o("D");
+    d.transform().position.x = std::numeric_limits<float>::quiet_NaN();
+    const auto v0 = d.worldVersion();
+    EXPECT_TRUE(std::isnan(d.worldPosition().x));
+    EXPECT_EQ(d.worldVersion(), v0);
+
+    d.transform().position.x = 0.0f;
+    const auto v1 = d.worldVersion();
+    EXPECT_NE(v1, v0);
+    d.transform().position.x = -0.0f;
+    EXPECT_NE(d.worldVersion(), v1);
+    EXPECT_TRUE(std::signbit(d.worldPosition().x));
 }
 
 }  // namespace

@@ -117,6 +117,39 @@ TEST_F(MenuJuegoTest, ScoresAndCollectiblesAreCappedAfterTheFrameShowsThem) {
     EXPECT_EQ(menu().zibucitoLocal, 3);
 }
 
+TEST_F(MenuJuegoTest, TheTutorialTriggerAndTheScoreTextFollowEveryChange) {
+    loadGame();
+    auto& tutorial = *obj("uiTutoriales0").getComponent<rt::Animator>();
+    // Set every frame: the start screen's animator stays in this minigame's tutorial.
+    for (int i = 0; i < 3; ++i) {
+        frames(1);
+        EXPECT_EQ(tutorial.currentStateName(), "tutorial_1");
+    }
+    // Another number sets that one's trigger from the next frame on (used at once, or still set).
+    for (int mapa : {3, 3, 2, 1}) {
+        menu().mapaJuego = mapa;
+        const std::string nombre = "tutorial_" + std::to_string(mapa);
+        tutorial.resetTrigger(nombre);
+        frames(1);
+        EXPECT_TRUE(tutorial.getTrigger(nombre) || tutorial.currentStateName() == nombre) << nombre;
+    }
+    menu().mapaJuego = 1;
+    play();
+    // The same score twice, a change, a text written over by someone else, back to zero.
+    struct Paso {
+        int puntaje;
+        const char* encima;  // written into the label before the frame, or null
+        const char* visto;
+    };
+    for (const Paso& p : {Paso{7, nullptr, "7"}, Paso{7, nullptr, "7"}, Paso{12, nullptr, "12"},
+                          Paso{12, "x", "12"}, Paso{0, nullptr, "0"}}) {
+        menu().puntajeLocal = p.puntaje;
+        if (p.encima) obj("textoPuntajeGameplay").getComponent<rt::Text>()->text = p.encima;
+        frames(1);
+        EXPECT_EQ(text("textoPuntajeGameplay"), p.visto) << p.puntaje;
+    }
+}
+
 TEST_F(MenuJuegoTest, AGameOverPaysSavesAndStopsTheClockAfterOneAndAHalfSeconds) {
     loadGame();
     zibu().zibuDinero = 100;

@@ -150,6 +150,27 @@ TEST_F(AnimatorTest, AJumpMovesThePartConsumesItsTriggerAndReturnsToRestAfterPla
     EXPECT_TRUE(animator->isInState(0, "Quieto"));  // the trigger was used up
 }
 
+TEST_F(AnimatorTest, ATriggerSetByItsPlaceJumpsAsByItsNameAndBadPlacesChangeNothing) {
+    load(kPet);
+    using T = rt::ParameterType;
+    const int saltar = animator->parameterId("Saltar", T::Trigger);
+    ASSERT_GE(saltar, 0);
+    EXPECT_EQ(animator->parameterId("Nada", T::Trigger), -1);
+    EXPECT_EQ(animator->parameterId("Feliz", T::Trigger), -1);  // a bool
+    EXPECT_EQ(log.count("Animator on 'Pet': no parameter 'Nada'"), 1u);
+    EXPECT_TRUE(log.contains("Animator on 'Pet': parameter 'Feliz' is a bool, not a trigger"));
+    const int feliz = animator->parameterId("Feliz", T::Bool);
+    for (int malo : {-1, feliz, 99}) animator->setTrigger(malo);
+    frames(1);
+    EXPECT_TRUE(animator->isInState(0, "Quieto"));
+    EXPECT_FALSE(animator->getBool("Feliz"));
+    animator->setTrigger(saltar);
+    EXPECT_TRUE(animator->getTrigger("Saltar"));
+    frames(1);
+    EXPECT_TRUE(animator->isInState(0, "Salto"));
+    EXPECT_FALSE(animator->getTrigger("Saltar"));
+}
+
 TEST_F(AnimatorTest, AnAnyStateTransitionDoesNotRestartTheStateItLeadsTo) {
     load(kPet);
     animator->setBool("Dormir", true);
