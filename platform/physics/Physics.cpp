@@ -1,6 +1,7 @@
 #include "platform/physics/Physics.hpp"
 
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include "platform/input/Input.hpp"
 #include "platform/physics/PhysicsMath.hpp"
 #include "platform/physics/Rigidbody.hpp"
+#include "platform/physics/SphereSweep.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/runtime/SceneObject.hpp"
 
@@ -337,10 +339,49 @@ struct SweptWorld : btDiscreteDynamicsWorld {
             auto* object = static_cast<btCollisionObject*>(
                 static_cast<btDbvtProxy*>(candidates_[i]->data)->m_clientObject);
             if (hit.needsCollision(object->getBroadphaseHandle()))
-                objectQuerySingle(shape, from, to, object, object->getCollisionShape(),
-                                  object->getWorldTransform(), hit, 0.0f);
+                sweepAtObject(shape, from, to, object, hit);
         }
         return true;
+    }
+
+    // btCollisionWorld::convexSweepTest's walk of the trees, each object met tested by sweepAtObject,
+    // as sweepAmongPairs tests them, so that the hit does not depend on which of the two ran.
+    struct SweepWalk : btBroadphaseRayCallback {
+        const btConvexShape* shape;
+        const btTransform& from;
+        const btTransform& to;
+        btCollisionWorld::ConvexResultCallback& result;
+        SweepWalk(const btConvexShape* s, const btTransform& a, const btTransform& b,
+                  btCollisionWorld::ConvexResultCallback& r)
+            : shape(s), from(a), to(b), result(r) {
+            const btVector3 way = b.getOrigin() - a.getOrigin();
+            const btVector3 dir = way.fuzzyZero() ? btVector3(0, 0, 0) : way.normalized();
+            for (int i = 0; i < 3; ++i) {
+                m_rayDirectionInverse[i] =
+                    dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+                m_signs[i] = m_rayDirectionInverse[i] < 0;
+            }
+            m_lambda_max = dir.dot(way);
+        }
+        bool process(const btBroadphaseProxy* proxy) override {
+            if (result.m_closestHitFraction == btScalar(0)) return false;
+            const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            if (result.needsCollision(const_cast<btCollisionObject*>(object)->getBroadphaseHandle()))
+                sweepAtObject(shape, from, to, object, result);
+            return true;
+        }
+    };
+
+    void sweepWalk(const btConvexShape* shape, const btTransform& from, const btTransform& to,
+                   SweepHit& hit) {
+        btVector3 linVel, angVel, lo, hi;
+        btTransformUtil::calculateVelocity(from, to, 1.0f, linVel, angVel);
+        btTransform r;
+        r.setIdentity();
+        r.setRotation(from.getRotation());
+        shape->calculateTemporalAabb(r, btVector3(0, 0, 0), angVel, 1.0f, lo, hi);
+        SweepWalk walk(shape, from, to, hit);
+        getBroadphase()->rayTest(from.getOrigin(), to.getOrigin(), walk, lo, hi);
     }
 
     void integrateTransforms(btScalar dt) override {
@@ -359,8 +400,8 @@ struct SweptWorld : btDiscreteDynamicsWorld {
                 SweepHit hit(body, body->getWorldTransform().getOrigin(), to.getOrigin(),
                              getBroadphase()->getOverlappingPairCache());
                 if (!sweepAmongPairs(body, body->getWorldTransform(), to, hit))
-                    convexSweepTest(static_cast<const btConvexShape*>(body->getCollisionShape()),
-                                    body->getWorldTransform(), to, hit);
+                    sweepWalk(static_cast<const btConvexShape*>(body->getCollisionShape()),
+                              body->getWorldTransform(), to, hit);
                 if (hit.hasHit() && hit.m_closestHitFraction < 1.0f) {
                     const btScalar f =
                         std::min<btScalar>(1.0f, hit.m_closestHitFraction + kSinkIn / motion.length());
@@ -385,6 +426,8 @@ struct SweptWorld : btDiscreteDynamicsWorld {
 
 struct Physics::Bullet {
     btDefaultCollisionConfiguration config;
+    // Bullet's default has none for a sphere at a box, and so ran GJK and EPA for the ball.
+    btSphereBoxCollisionAlgorithm::CreateFunc sphereBox, boxSphere;
     btCollisionDispatcher dispatcher{&config};
     LookaheadBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
@@ -396,6 +439,11 @@ struct Physics::Bullet {
 Physics::Physics(Engine& engine)
     : engine_(engine), input_(engine.subsystem<Input>()), bullet_(std::make_unique<Bullet>()) {
     world_ = &bullet_->world;
+    bullet_->boxSphere.m_swapped = true;
+    bullet_->dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE,
+                                                    &bullet_->sphereBox);
+    bullet_->dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE,
+                                                    &bullet_->boxSphere);
     world_->getPairCache()->setInternalGhostPairCallback(&bullet_->ghostPairs);
     // Only what moved has its bounds updated; colliders that stand still rest (Collider::sync).
     world_->setForceUpdateAllAabbs(false);
