@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <glm/common.hpp>
 #include <glm/vector_relational.hpp>
@@ -115,6 +116,44 @@ float AjusteTexto::tamanoQueCabe(std::string_view texto, float w, float h, float
     return minimo;
 }
 
+bool AjusteTexto::medirCaja(glm::vec2& caja) {
+    const rt::SceneObject& o = gameObject();
+    if (escena_ != &scene() || versionEstructura_ != scene().structureVersion()) {
+        escena_ = &scene();
+        versionEstructura_ = scene().structureVersion();
+        canvas_ = nullptr;
+        rects_.clear();
+        for (const rt::SceneObject* p = &o; p && !canvas_; p = p->parent()) {
+            if ((canvas_ = p->getComponent<rt::Canvas>())) break;
+            if (const auto* r = p->getComponent<rt::RectUI>()) rects_.push_back(r);
+        }
+        medida_ = false;
+    }
+    if (!canvas_) return false;
+    const glm::ivec2 pantalla{engine().screenWidth(), engine().screenHeight()};
+    const float s = canvas_->scaleFor(pantalla.x, pantalla.y);
+    if (s <= 0.0f) return false;
+    // The rectangle is worked out from the screen, the canvas's scale and these values alone: while
+    // none changed, it has not.
+    bool igual = medida_ && pantalla == pantallaMedida_ && std::memcmp(&s, &escala_, sizeof s) == 0 &&
+                 lugares_.size() == rects_.size();
+    for (std::size_t i = 0; igual && i < rects_.size(); ++i) {
+        const DisposicionUI::Lugar l = DisposicionUI::Lugar::de(*rects_[i]);
+        igual = std::memcmp(&l, &lugares_[i], sizeof l) == 0;
+    }
+    if (!igual) {
+        lugares_.clear();
+        for (const rt::RectUI* r : rects_) lugares_.push_back(DisposicionUI::Lugar::de(*r));
+        escala_ = s;
+        pantallaMedida_ = pantalla;
+        const rt::UIRect r = engine().subsystem<rt::UISystem>().pixelRect(o);
+        cajaMedida_ = {r.w / s, r.h / s};
+        medida_ = true;
+    }
+    caja = cajaMedida_;
+    return true;
+}
+
 void AjusteTexto::ajustar() {
     if (!texto) return;
     // Measuring the box walks the layout: with the same text on the same screen it is done only now
@@ -123,14 +162,8 @@ void AjusteTexto::ajustar() {
     if (texto->text == ultimo_ && pantalla == pantalla_ && esperar_-- > 0) return;
     pantalla_ = pantalla;
     esperar_ = 30;
-    const rt::SceneObject& o = gameObject();
-    const rt::Canvas* canvas = nullptr;
-    for (const rt::SceneObject* p = &o; p && !canvas; p = p->parent()) canvas = p->getComponent<rt::Canvas>();
-    if (!canvas) return;
-    const float s = canvas->scaleFor(engine().screenWidth(), engine().screenHeight());
-    if (s <= 0.0f) return;
-    const rt::UIRect r = engine().subsystem<rt::UISystem>().pixelRect(o);
-    const glm::vec2 caja{r.w / s, r.h / s};
+    glm::vec2 caja;
+    if (!medirCaja(caja)) return;
     if (texto->text == ultimo_ && glm::all(glm::lessThan(glm::abs(caja - caja_), glm::vec2(0.5f)))) return;
     ultimo_ = texto->text;
     caja_ = caja;

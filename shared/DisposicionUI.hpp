@@ -1,7 +1,9 @@
 #pragma once
+#include <cstdint>
 #include <glm/vec2.hpp>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/runtime/Component.hpp"
 #include "platform/ui/Widgets.hpp"
@@ -68,10 +70,24 @@ class AjusteTexto : public rt::ComponentOf<AjusteTexto> {
     static float anchoEstimado(std::string_view texto, float tamano);
 
   private:
+    // The box in canvas units, measured again only when what places it changed; false when it is
+    // not under a canvas.
+    bool medirCaja(glm::vec2& caja);
     std::string ultimo_;
     glm::vec2 caja_{-1.0f};
     glm::ivec2 pantalla_{-1};
     int esperar_ = 0;  // frames until the box is measured again with the same text and screen
+    // What the box was last measured from: the canvas and the rectangles up to it (found again when
+    // the scene's structure changed), the canvas's scale and the rectangles' values, bit for bit.
+    const rt::Scene* escena_ = nullptr;
+    std::uint64_t versionEstructura_ = 0;
+    const rt::Canvas* canvas_ = nullptr;
+    std::vector<const rt::RectUI*> rects_;
+    std::vector<DisposicionUI::Lugar> lugares_;
+    glm::ivec2 pantallaMedida_{-1};
+    float escala_ = 0.0f;
+    bool medida_ = false;
+    glm::vec2 cajaMedida_{0.0f};
 };
 
 }  // namespace zibu

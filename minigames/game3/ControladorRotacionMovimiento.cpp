@@ -1,6 +1,7 @@
 #include "minigames/game3/ControladorRotacionMovimiento.hpp"
 
 #include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
 
 #include "minigames/game3/ControladorBall.hpp"
 #include "platform/runtime/Engine.hpp"
@@ -18,7 +19,16 @@ void ControladorRotacionMovimiento::start() {
 void ControladorRotacionMovimiento::update() {
     const float dt = static_cast<float>(engine().clock().deltaTime);
     const float vel = controladorBall ? controladorBall->velocidad : 0.0f;
-    const glm::vec3 aqui = gameObject().worldPosition();
+    // Its own turn does not move it, so its world position is its parent's placement of its local
+    // one, summed in the order the world matrix is: reading its own would work its placement out
+    // once before the turn below and again after it.
+    const rt::SceneObject& o = gameObject();
+    const glm::vec3& local = o.transform().position;
+    glm::vec3 aqui = local;
+    if (const rt::SceneObject* padre = o.parent()) {
+        const glm::mat4 m = padre->worldMatrix();
+        aqui = glm::vec3(m[0] * local.x + m[1] * local.y + m[2] * local.z + m[3]);
+    }
     float grados = 0.0f;
     if (aqui.x > ultimaPosicion.x)
         grados = -kRodar * vel * dt;

@@ -125,7 +125,15 @@ glm::vec3 Collider::originFor(const glm::vec3& objectPosition, const glm::quat& 
 }
 
 bool Collider::prepare() {
-    const ShapeKey key = shapeKey(worldScaleOf(gameObject().worldMatrix()));
+    // The world scale is the length of each axis of the world matrix: while their squares and its
+    // own size stay, so does the shape, however the collider moves or turns.
+    const glm::mat4 m = gameObject().worldMatrix();
+    const glm::vec3 x(m[0]), y(m[1]), z(m[2]);
+    const glm::vec3 squares{glm::dot(x, x), glm::dot(y, y), glm::dot(z, z)};
+    if (shape_ && object_ && shapeStamp_ == squaresStamp_ && squares == squares_) return false;
+    squares_ = squares;
+    squaresStamp_ = shapeStamp_;
+    const ShapeKey key = shapeKey(glm::sqrt(squares));
     bool replaced = false;
     const bool changed = !sameShape(key, key_);
     if (shape_ && object_ && changed && resizeShape(*shape_, key)) {

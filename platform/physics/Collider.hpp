@@ -126,6 +126,9 @@ struct Collider : public Component {
     std::unique_ptr<btCollisionShape> shape_;
     std::unique_ptr<btCollisionObject> object_;  // a btRigidBody, or a ghost object for a trigger
     ShapeKey key_{};
+    // The squared world scale and the size stamp that the shape was last checked against.
+    glm::vec3 squares_{-1.0f};
+    std::uint64_t squaresStamp_ = 0;
     std::uint64_t syncedVersion_ = 0;  // the object's world version at the last sync
     std::uint64_t shapeStamp_ = 1;     // bumped by every size change
     std::uint64_t syncedShape_ = 0;    // the stamp at the last sync

@@ -308,6 +308,44 @@ INSTANTIATE_TEST_SUITE_P(
                       {}}),
     [](const auto& i) { return std::string(i.param.name); });
 
+// A sphere (radius 0.5) on a child at its parent's origin: each change of the world scale, its
+// parent's included, reaches the shape at the next step, and moves and turns that keep the scale keep
+// the shape. The ray runs down the view 0.8 right of the world origin.
+TEST_F(PhysicsTest, AChildsColliderTakesEveryNewWorldScaleAtTheNextStep) {
+    rt::SphereCollider* sphere = nullptr;
+    load([&](rt::Scene& s) {
+        auto& parent = s.createObject("Parent");
+        sphere = &parent.addChild("Child").addComponent<rt::SphereCollider>();
+    });
+    rt::SceneObject& parent = obj("Parent");
+    rt::SceneObject& child = *parent.child("Child");
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool hit;
+    };
+    const Step steps[] = {
+        {"as made", [] {}, false},
+        {"parent grown", [&] { parent.transform().scale = glm::vec3(2.0f); }, true},
+        {"child turned, parent moved 0.1 right",
+         [&] {
+             child.transform().rotation = glm::angleAxis(0.7f, glm::vec3(0, 0, 1));
+             parent.transform().position = {0.1f, 0, 0};
+         },
+         true},
+        {"parent turned", [&] { parent.transform().rotation = glm::angleAxis(0.5f, glm::vec3(0, 1, 0)); }, true},
+        {"parent shrunk back", [&] { parent.transform().scale = glm::vec3(1.0f); }, false},
+        {"own radius grown", [&] { sphere->setRadius(1.0f); }, true},
+        {"child shrunk", [&] { child.transform().scale = glm::vec3(0.5f); }, false},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        frames(1);
+        rt::RaycastHit hit;
+        EXPECT_EQ(sphere->raycast(rt::Ray{{0.8f, 0, 10}, {0, 0, -1}}, 100.0f, hit), step.hit) << step.what;
+    }
+}
+
 TEST_F(PhysicsTest, CollidersComeAndGoWithTheirObjectsAndScenes) {
     load([](rt::Scene& s) {
         addBox(s, "Box", {0, 0, 0});
