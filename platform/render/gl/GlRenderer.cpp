@@ -64,7 +64,7 @@ struct GlRenderer::Impl {
     std::uint64_t keptFilteredVersion = 0;
     int framesWithoutKept = 0;
     static constexpr int kReleaseKeptFilteredAfter = 600;
-    SceneDrawer::Drawn frameDrawn;  // how the frame in `frame` was drawn
+    SceneDrawer::Drawn frameDrawn;          // how the frame in `frame` was drawn
     static constexpr int kFilterReach = 1;  // pixels the filter looks to each side
 
     void releaseKeptFiltered() {
@@ -148,9 +148,11 @@ struct GlRenderer::Impl {
         target.resolve();
         return true;
     }
-    bool drawInto(GlTarget& target, Engine& engine, int width, int height, const FrameOptions& o) {
+    // reach: as SceneDrawer::draw takes it.
+    bool drawInto(GlTarget& target, Engine& engine, int width, int height, const FrameOptions& o,
+                  int reach = -1) {
         return drawInto(target, width, height, [&] {
-            scene.draw(engine, width, height);
+            scene.draw(engine, width, height, reach);
             if (o.interface && !filtered) ui.draw(engine, width, height);
         });
     }
@@ -247,7 +249,13 @@ bool GlRenderer::init(std::string& error) {
 void GlRenderer::render(Engine& engine, int width, int height, const FrameOptions& options) {
     if (!ready_ || width <= 0 || height <= 0) return;
     Impl& m = *impl_;
-    if (!m.drawInto(m.frame, engine, width, height, options)) return;
+    // With the filtered kept picture at hand, a frame from the kept scene with few changes is
+    // composed (now, and when read or presented) from the frame's pixels only near those changes:
+    // the filter's pixels, and the taps they read.
+    const bool keptFilteredReady =
+        m.filtered && m.keptFilteredWidth == width && m.keptFilteredHeight == height;
+    if (!m.drawInto(m.frame, engine, width, height, options, keptFilteredReady ? 2 * Impl::kFilterReach : -1))
+        return;
     if (!m.filtered) return;
     m.frameDrawn = m.scene.lastDrawn();
     if (m.frameDrawn.fromKept && m.frameDrawn.fewChanges) {

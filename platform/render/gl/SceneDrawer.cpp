@@ -259,8 +259,9 @@ bool SceneDrawer::init(std::string& error) {
     return true;
 }
 
-void SceneDrawer::draw(Engine& engine, int width, int height) {
+void SceneDrawer::draw(Engine& engine, int width, int height, int reach) {
     drawn_.fromKept = drawn_.fewChanges = false;
+    drawn_.whole = true;
     drawn_.changed.clear();
     GLint target = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
@@ -372,19 +373,7 @@ void SceneDrawer::draw(Engine& engine, int width, int height) {
     const bool fromKept =
         cheapShadows_ && useKeptScene(items, width, height, static_cast<GLuint>(target), viewProjection, l);
     if (fromKept) {
-        // Where the moving map may shade them, the still surfaces it reaches are drawn again over
-        // their kept selves: the same triangles at the same depths, so only what shows passes.
-        glEnable(GL_SCISSOR_TEST);
-        glDepthFunc(GL_LEQUAL);
-        glDepthMask(GL_FALSE);
-        drawMeshes(items, false, Pass::Redrawn);
-        glDepthMask(GL_TRUE);
-        glDepthFunc(GL_LESS);
-        glDisable(GL_SCISSOR_TEST);
-        drawMeshes(items, false, Pass::Rest);
-        drawn_.fromKept = true;
-        drawn_.keptVersion = kept_.version;
-        drawn_.keptColor = kept_.target.colorTexture();
+        // Where the frame draws over the kept scene, known before drawing: from bounds.
         for (const MeshItem& it : items) {
             if (!it.inView) continue;
             if (it.redrawn) {
@@ -398,6 +387,38 @@ void SceneDrawer::draw(Engine& engine, int width, int height) {
                 drawn_.changed.push_back(screenBounds(viewProjection, corners, 8, width, height));
             }
         }
+    }
+    gatherParticles(*scene, view, viewProjection, width, height, fromKept ? &drawn_.changed : nullptr);
+    if (fromKept) {
+        double area = 0.0;
+        for (const glm::ivec4& r : drawn_.changed)
+            if (!emptyRect(r)) area += static_cast<double>(r.z - r.x) * static_cast<double>(r.w - r.y);
+        drawn_.fewChanges = area <= kMostRedrawn * static_cast<double>(width) * static_cast<double>(height);
+        // Nothing outside the changed places is read then: only they need the kept scene.
+        const bool partly = reach >= 0 && drawn_.fewChanges;
+        if (partly) {
+            copyRects_.clear();
+            for (const glm::ivec4& r : drawn_.changed) {
+                const glm::ivec4 grown{std::max(r.x - reach, 0), std::max(r.y - reach, 0),
+                                       std::min(r.z + reach, width), std::min(r.w + reach, height)};
+                if (!emptyRect(grown)) copyRects_.push_back(grown);
+            }
+        }
+        copyKept(static_cast<GLuint>(target), width, height, partly ? &copyRects_ : nullptr);
+        drawn_.whole = !partly;
+        // Where the moving map may shade them, the still surfaces it reaches are drawn again over
+        // their kept selves: the same triangles at the same depths, so only what shows passes.
+        glEnable(GL_SCISSOR_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+        drawMeshes(items, false, Pass::Redrawn);
+        glDepthMask(GL_TRUE);
+        glDepthFunc(GL_LESS);
+        glDisable(GL_SCISSOR_TEST);
+        drawMeshes(items, false, Pass::Rest);
+        drawn_.fromKept = true;
+        drawn_.keptVersion = kept_.version;
+        drawn_.keptColor = kept_.target.colorTexture();
     } else {
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         // Every pixel gets a surface or the sky, so a software renderer need not clear the colour too.
@@ -415,14 +436,7 @@ void SceneDrawer::draw(Engine& engine, int width, int height) {
     drawMeshes(items, true);
 
     glDisable(GL_CULL_FACE);
-    drawParticles(*scene, view, viewProjection, width, height, fromKept ? &drawn_.changed : nullptr);
-    if (fromKept) {
-        double area = 0.0;
-        for (const glm::ivec4& r : drawn_.changed)
-            if (!emptyRect(r)) area += static_cast<double>(r.z - r.x) * static_cast<double>(r.w - r.y);
-        drawn_.fewChanges = area <= kMostRedrawn * static_cast<double>(width) * static_cast<double>(height);
-    }
-
+    drawParticles(viewProjection);
     glDepthMask(GL_TRUE);
     glDisable(GL_DEPTH_TEST);
 }
@@ -614,15 +628,44 @@ bool SceneDrawer::useKeptScene(std::vector<MeshItem>& items, int width, int heig
         kept_.skyRotation = l.skyRotation;
         ++kept_.version;
     }
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glViewport(0, 0, width, height);
+    return true;
+}
+
+void SceneDrawer::copyKept(GLuint target, int width, int height, std::vector<glm::ivec4>* only) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, kept_.target.resolvedFramebuffer());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
     // Stencil too, though unused: a whole depth and stencil buffer is copied as it is, where depth
     // alone would be drawn pixel by pixel.
-    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height,
-                      GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT, GL_NEAREST);
+    const GLbitfield buffers = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+    if (only) {
+        // Rectangles that overlap much are copied as one: each copy has its own cost besides its pixels.
+        constexpr long kCopyCost = 64 * 64;
+        std::vector<glm::ivec4>& rects = *only;
+        const auto area = [](const glm::ivec4& r) {
+            return static_cast<long>(r.z - r.x) * static_cast<long>(r.w - r.y);
+        };
+        for (bool merged = true; merged;) {
+            merged = false;
+            for (std::size_t i = 0; i < rects.size() && !merged; ++i)
+                for (std::size_t j = i + 1; j < rects.size(); ++j) {
+                    const glm::ivec4 both{std::min(rects[i].x, rects[j].x), std::min(rects[i].y, rects[j].y),
+                                          std::max(rects[i].z, rects[j].z), std::max(rects[i].w, rects[j].w)};
+                    if (area(both) > area(rects[i]) + area(rects[j]) + kCopyCost) continue;
+                    rects[i] = both;
+                    rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
+                    merged = true;
+                    break;
+                }
+        }
+        for (const glm::ivec4& r : rects)
+            glBlitFramebuffer(r.x, r.y, r.z, r.w, r.x, r.y, r.z, r.w, buffers, GL_NEAREST);
+    } else {
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, buffers, GL_NEAREST);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, width, height);
-    return true;
 }
 
 bool SceneDrawer::markRedrawn(std::vector<MeshItem>& items, int width, int height) const {
@@ -928,8 +971,10 @@ void SceneDrawer::fillShadow(const ShadowMap& m, const std::vector<const MeshIte
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-void SceneDrawer::drawParticles(const Scene& scene, const glm::mat4& view, const glm::mat4& viewProjection,
-                                int width, int height, std::vector<glm::ivec4>* changed) {
+void SceneDrawer::gatherParticles(const Scene& scene, const glm::mat4& view, const glm::mat4& viewProjection,
+                                  int width, int height, std::vector<glm::ivec4>* changed) {
+    particleVertices_.clear();
+    particleBatches_.clear();
     struct Effect {
         const ParticleEffect* effect;
         const ParticleRenderer* look;
@@ -946,20 +991,13 @@ void SceneDrawer::drawParticles(const Scene& scene, const glm::mat4& view, const
     std::stable_sort(effects.begin(), effects.end(),
                      [](const Effect& a, const Effect& b) { return a.depth > b.depth; });
     const glm::vec3 right{view[0][0], view[1][0], view[2][0]}, up{view[0][1], view[1][1], view[2][1]};
-    particles_.use();
-    particles_.set("uViewProjection", viewProjection);
-    particles_.set("uPicture", 0);
-    glEnable(GL_BLEND);
-    glDepthMask(GL_FALSE);
-    glBindVertexArray(particleVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
     std::vector<std::pair<float, const Particle*>> order;
     for (const Effect& fx : effects) {
         order.clear();
         for (const Particle& p : fx.effect->particles())
             order.emplace_back(-(view * glm::vec4(p.position, 1.0f)).z, &p);
         std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-        particleVertices_.clear();
+        const std::size_t first = particleVertices_.size();
         for (const auto& [depth, p] : order) {
             const float half = fx.effect->sizeOf(*p) * 0.5f;
             const glm::vec4 c = fx.effect->colorOf(*p);
@@ -972,25 +1010,40 @@ void SceneDrawer::drawParticles(const Scene& scene, const glm::mat4& view, const
                 particleVertices_.insert(particleVertices_.end(), {corners[k].x, corners[k].y, corners[k].z,
                                                                    uvs[k][0], uvs[k][1], c.r, c.g, c.b, c.a});
         }
-        if (particleVertices_.empty()) continue;
+        if (particleVertices_.size() == first) continue;
         if (changed) {
             corners_.clear();
-            for (std::size_t i = 0; i < particleVertices_.size(); i += 9)
+            for (std::size_t i = first; i < particleVertices_.size(); i += 9)
                 corners_.emplace_back(particleVertices_[i], particleVertices_[i + 1],
                                       particleVertices_[i + 2]);
             changed->push_back(screenBounds(viewProjection, corners_.data(),
                                             static_cast<int>(corners_.size()), width, height));
         }
-        GLuint tex = pictures_.get(fx.look ? fx.look->picture : "suave");
+        particleBatches_.push_back({first / 9, (particleVertices_.size() - first) / 9,
+                                    fx.look ? fx.look->picture : "suave", fx.look && fx.look->additive});
+    }
+}
+
+void SceneDrawer::drawParticles(const glm::mat4& viewProjection) {
+    if (particleBatches_.empty()) return;
+    particles_.use();
+    particles_.set("uViewProjection", viewProjection);
+    particles_.set("uPicture", 0);
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleVertices_.size() * sizeof(float)),
+                 particleVertices_.data(), GL_STREAM_DRAW);
+    for (const ParticleBatch& b : particleBatches_) {
+        GLuint tex = pictures_.get(b.picture);
         if (!tex) tex = pictures_.get("suave");
         glBindTexture(GL_TEXTURE_2D, tex);
-        if (fx.look && fx.look->additive)
+        if (b.additive)
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
         else
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleVertices_.size() * sizeof(float)),
-                     particleVertices_.data(), GL_STREAM_DRAW);
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(particleVertices_.size() / 9));
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
     }
     glBindVertexArray(0);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

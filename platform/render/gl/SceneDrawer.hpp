@@ -34,8 +34,11 @@ class SceneDrawer {
     bool init(std::string& error);
     // Four shadow taps rather than nine: softer on the purse of a software renderer.
     void setCheapShadows(bool on) { cheapShadows_ = on; }
-    // Clears and fills the bound framebuffer of width x height pixels.
-    void draw(Engine& engine, int width, int height);
+    // Clears and fills the bound framebuffer of width x height pixels. With a reach of zero or more,
+    // the caller reads a frame drawn from the kept scene with few changes only within that many
+    // pixels of its changed places: only those are copied from the kept scene, and the rest of the
+    // buffer may hold an older picture (lastDrawn().whole is false then).
+    void draw(Engine& engine, int width, int height, int reach = -1);
     // A clear and one flat triangle into the bound framebuffer: the floor a frame is measured against.
     void drawFloor();
 
@@ -43,10 +46,11 @@ class SceneDrawer {
     // over it. A filter of the frame can then reuse its filtered kept picture outside those places.
     struct Drawn {
         bool fromKept = false;
-        bool fewChanges = false;  // the places cover at most half the frame
-        std::uint64_t keptVersion = 0;  // changes whenever the kept picture does
-        GLuint keptColor = 0;  // its colour texture
+        bool fewChanges = false;          // the places cover at most half the frame
+        std::uint64_t keptVersion = 0;    // changes whenever the kept picture does
+        GLuint keptColor = 0;             // its colour texture
         std::vector<glm::ivec4> changed;  // pixels x0, y0, x1, y1
+        bool whole = true;                // the buffer holds the whole picture, not only the changed places
     };
     const Drawn& lastDrawn() const { return drawn_; }
 
@@ -91,19 +95,23 @@ class SceneDrawer {
     void drawMeshes(const std::vector<MeshItem>& items, bool transparent, Pass pass = Pass::All);
     // While the view and what stands still rest, the still surfaces are drawn once, fully shaded,
     // into a kept colour and depth buffer. Marks the items it holds, and those to draw again where
-    // the moving map may shade them; copies it into target (the frame's buffer) and returns true
-    // when the frame can start from it.
+    // the moving map may shade them; returns true when the frame can start from it.
     bool useKeptScene(std::vector<MeshItem>& items, int width, int height, GLuint target,
                       const glm::mat4& viewProjection, const Lighting& l);
+    // Copies the kept scene into target (the frame's buffer): whole, or only the rectangles given
+    // (merged where they overlap much).
+    void copyKept(GLuint target, int width, int height, std::vector<glm::ivec4>* only);
     // Marks the kept items the moving map may shade and where; false when they would cover more
     // than kMostRedrawn of the screen.
     bool markRedrawn(std::vector<MeshItem>& items, int width, int height) const;
     // Which items kept their place and mesh, and their look, for a while.
     void trackPlacements(std::vector<MeshItem>& items);
     void setFrameUniforms(GlProgram& p, bool variant);
-    // Adds where each effect is drawn to changed, if given.
-    void drawParticles(const Scene& scene, const glm::mat4& view, const glm::mat4& viewProjection, int width,
-                       int height, std::vector<glm::ivec4>* changed);
+    // Builds the particles' quads of the frame, adding where each effect is drawn to changed, if
+    // given; drawParticles then draws them.
+    void gatherParticles(const Scene& scene, const glm::mat4& view, const glm::mat4& viewProjection,
+                         int width, int height, std::vector<glm::ivec4>* changed);
+    void drawParticles(const glm::mat4& viewProjection);
     // The texture of cloud noise, made on first use; false if it could not be.
     bool cloudField();
     // A coarser level of a mesh, made on first use and kept while the mesh lives.
@@ -125,9 +133,9 @@ class SceneDrawer {
         GlTarget target;
         bool valid = false;
         std::size_t signature = 0, lastSignature = 0;
-        float skyRotation = 0.0f;  // the sky's turn it holds
+        float skyRotation = 0.0f;   // the sky's turn it holds
         std::uint64_t version = 0;  // counts its changes
-        int unused = 0;  // frames drawn without it since it was last drawn
+        int unused = 0;             // frames drawn without it since it was last drawn
     };
     static constexpr int kReleaseKeptAfter = 600;
     static constexpr double kMostRedrawn = 0.5;
@@ -159,7 +167,14 @@ class SceneDrawer {
     std::unordered_map<const MeshRenderer*, Placement> placements_;
     std::uint64_t shadowFrame_ = 0;
     GLuint particleVao_ = 0, particleVbo_ = 0;
-    std::vector<float> particleVertices_;
+    std::vector<float> particleVertices_;  // of every effect of the frame, far to near
+    struct ParticleBatch {
+        std::size_t first = 0, count = 0;  // vertices
+        std::string picture;
+        bool additive = false;
+    };
+    std::vector<ParticleBatch> particleBatches_;
+    std::vector<glm::ivec4> copyRects_;
     std::vector<glm::vec3> corners_;
 };
 

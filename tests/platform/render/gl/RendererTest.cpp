@@ -428,6 +428,32 @@ TEST_F(RendererTest, AKeptFrameUnderATurningSkyLooksAsOneDrawnInFull) {
     EXPECT_LE(largestDifference(kept, full), 2.0f / 255.0f);
 }
 
+TEST_F(RendererTest, AMovingObjectInANewPlaceLooksAsDrawnInFull) {
+    // Only where a frame draws over the kept scene is it copied into the frame: the ball moved where
+    // it never was, then partly over where it was two frames before (its old pixels left there), must
+    // read back whole and without a trace of where it was.
+    makeEngine(480, 320, buildRestingScene);
+    auto& ball = object("Bola").transform();
+    for (int i = 0; i < 40; ++i) {
+        ball.position.x = i % 2 ? 0.3f : 0.0f;
+        frame();
+    }
+    const float places[] = {-2.4f, 0.9f};
+    std::vector<rt::PixelImage> kept;
+    for (float x : places) {
+        ball.position.x = x;
+        kept.push_back(frame(kept.empty() ? "kept_new_place" : ""));
+    }
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        ball.position.x = places[i];
+        renderer->setPicture("otra" + std::to_string(i), rt::Picture{1, 1, {255, 255, 255, 255}});
+        const rt::PixelImage full = frame();
+        SCOPED_TRACE(places[i]);
+        ASSERT_EQ(kept[i].rgba.size(), full.rgba.size());
+        EXPECT_LE(largestDifference(kept[i], full), 2.0f / 255.0f);
+    }
+}
+
 struct StillChange {
     const char* name;
     std::function<void(rt::SceneObject&)> change;
