@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <stdexcept>
 
@@ -16,6 +15,7 @@
 #include "platform/render/gl/GlRenderer.hpp"
 #include "platform/render/gl/GlResources.hpp"
 #include "platform/render/gl/GlShaders.hpp"
+#include "platform/render/gl/SceneDrawer.hpp"
 #include "platform/runtime/Scene.hpp"
 
 namespace zibu::rt::gl {
@@ -300,15 +300,7 @@ std::optional<Picture> PintorGl::pintar(const Scene& estudio, const PedidoMiniat
             if (m.transparent != transparent) continue;
             const GLuint tex = r.pictures.get(m.mainTexture);
             GlProgram& g = programa(m, tex);
-            g.set("uModel", p.model);
-            g.set("uNormalMatrix", glm::inverseTranspose(glm::mat3(p.model)));
-            g.set("uColor", m.color);
-            g.set("uAlbedo", toLinear(glm::vec3(m.color)));
-            g.set("uEmission", m.emission);
-            g.set("uEmissionLinear", toLinear(m.emission));
-            g.set("uPictureST", glm::vec4(m.mainTextureScale, m.mainTextureOffset));
-            g.set("uSmoothness", std::clamp(m.getFloat(Material::kSmoothness, 0.25f), 0.0f, 1.0f));
-            g.set("uRim", std::max(0.0f, m.getFloat(Material::kRim, 1.0f)));
+            setSurfaceUniforms(g, m, p.model);
             glBindTexture(GL_TEXTURE_2D, tex);
             glFrontFace(glm::determinant(glm::mat3(p.model)) < 0.0f ? GL_CW : GL_CCW);
             const auto& b = r.meshes.get(p.data);

@@ -531,15 +531,7 @@ void SceneDrawer::drawMeshes(const std::vector<MeshItem>& items, bool transparen
         GlProgram& p = meshProgram(tex != 0, m.getFloat(Material::kUnlit, 0.0f) > 0.5f, still, moving);
         if (pass == Pass::Redrawn)
             glScissor(it.redraw.x, it.redraw.y, it.redraw.z - it.redraw.x, it.redraw.w - it.redraw.y);
-        p.set("uModel", it.model);
-        p.set("uNormalMatrix", glm::inverseTranspose(glm::mat3(it.model)));
-        p.set("uColor", m.color);
-        p.set("uAlbedo", toLinear(glm::vec3(m.color)));
-        p.set("uEmission", m.emission);
-        p.set("uEmissionLinear", toLinear(m.emission));
-        p.set("uPictureST", glm::vec4(m.mainTextureScale, m.mainTextureOffset));
-        p.set("uSmoothness", std::clamp(m.getFloat(Material::kSmoothness, 0.25f), 0.0f, 1.0f));
-        p.set("uRim", std::max(0.0f, m.getFloat(Material::kRim, 1.0f)));
+        setSurfaceUniforms(p, m, it.model);
         glBindTexture(GL_TEXTURE_2D, tex);
         // A mirrored placement turns the winding inside out.
         const bool mirrored = glm::determinant(glm::mat3(it.model)) < 0.0f;
@@ -549,6 +541,18 @@ void SceneDrawer::drawMeshes(const std::vector<MeshItem>& items, bool transparen
     }
     glFrontFace(GL_CCW);
     glBindVertexArray(0);
+}
+
+void setSurfaceUniforms(GlProgram& p, const Material& m, const glm::mat4& model) {
+    p.set("uModel", model);
+    p.set("uNormalMatrix", glm::inverseTranspose(glm::mat3(model)));
+    p.set("uColor", m.color);
+    p.set("uAlbedo", toLinear(glm::vec3(m.color)));
+    p.set("uEmission", m.emission);
+    p.set("uEmissionLinear", toLinear(m.emission));
+    p.set("uPictureST", glm::vec4(m.mainTextureScale, m.mainTextureOffset));
+    p.set("uSmoothness", std::clamp(m.getFloat(Material::kSmoothness, 0.25f), 0.0f, 1.0f));
+    p.set("uRim", std::max(0.0f, m.getFloat(Material::kRim, 1.0f)));
 }
 
 bool SceneDrawer::useKeptScene(std::vector<MeshItem>& items, int width, int height, GLuint target,

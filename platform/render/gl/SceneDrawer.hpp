@@ -17,9 +17,13 @@
 
 namespace zibu::rt {
 class MeshRenderer;
+struct Material;
 }
 
 namespace zibu::rt::gl {
+
+// A surface's own uniforms of the mesh program: its placement and its material's look.
+void setSurfaceUniforms(GlProgram& p, const Material& m, const glm::mat4& model);
 
 // Draws the 3D part of a frame from the main camera: the sky, the opaque meshes, the transparent
 // ones back to front, then the particles; shadows from the main light.
