@@ -134,8 +134,8 @@ GlProgram* PintorGl::malla(bool textured, bool unlit) {
     if (!programas_) programas_ = std::make_unique<Programas>();
     Programas::Malla& m = programas_->mallas[(textured ? 1 : 0) | (unlit ? 2 : 0)];
     if (!m.built && !m.failed) {
-        const std::string defines = std::string("#define VARIANT 1\n#define TEXTURED ") + (textured ? "1" : "0") +
-                                    "\n#define UNLIT " + (unlit ? "1" : "0") +
+        const std::string defines = std::string("#define VARIANT 1\n#define TEXTURED ") +
+                                    (textured ? "1" : "0") + "\n#define UNLIT " + (unlit ? "1" : "0") +
                                     "\n#define STILL_SHADOWS 0\n#define MOVING_SHADOWS 0\n"
                                     "#define SHADOW_TAPS 4\n#define MOVING_SHADOW_TAPS 4\n";
         std::string error;

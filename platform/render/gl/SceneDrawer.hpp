@@ -18,7 +18,7 @@
 namespace zibu::rt {
 class MeshRenderer;
 struct Material;
-}
+}  // namespace zibu::rt
 
 namespace zibu::rt::gl {
 
