@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <glm/vec4.hpp>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/render/gl/GlProgram.hpp"
 #include "platform/render/gl/GlResources.hpp"
@@ -17,6 +18,27 @@
 namespace zibu::rt::gl {
 
 namespace {
+
+// Colour buffer of 4 bytes a pixel and its framebuffer; false (nothing made) if incomplete.
+bool makeColorTarget(GLuint& texture, GLuint& fbo, int width, int height) {
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+        glDeleteFramebuffers(1, &fbo);
+        glDeleteTextures(1, &texture);
+        fbo = texture = 0;
+    }
+    return complete;
+}
 
 // Mesa's and Google's CPU renderers: multisampling there costs more than the whole scene.
 bool softwareRenderer() {
@@ -62,12 +84,29 @@ struct GlRenderer::Impl {
     GLuint keptFilteredTexture = 0, keptFilteredFbo = 0;
     int keptFilteredWidth = 0, keptFilteredHeight = 0;
     std::uint64_t keptFilteredVersion = 0;
+    // Next to it, that picture with the interface drawn over it, made once the interface has drawn
+    // the same (its signature) two frames running: a frame then copies it and draws the filter and
+    // the interface only where the scene changed.
+    GLuint finalTexture = 0, finalFbo = 0;
+    int finalWidth = 0, finalHeight = 0;
+    std::uint64_t finalVersion = 0, finalSignature = 0;
+    std::uint64_t lastUiSignature = 0;  // of the interface of the last frame rendered
+    bool lastUiRecorded = false;
+    std::vector<glm::ivec4> pieces;  // where a frame filters
     int framesWithoutKept = 0;
     static constexpr int kReleaseKeptFilteredAfter = 600;
     SceneDrawer::Drawn frameDrawn;          // how the frame in `frame` was drawn
     static constexpr int kFilterReach = 1;  // pixels the filter looks to each side
 
+    void releaseFinal() {
+        if (finalFbo) glDeleteFramebuffers(1, &finalFbo);
+        if (finalTexture) glDeleteTextures(1, &finalTexture);
+        finalFbo = finalTexture = 0;
+        finalWidth = finalHeight = 0;
+        finalVersion = finalSignature = 0;
+    }
     void releaseKeptFiltered() {
+        releaseFinal();
         if (keptFilteredFbo) glDeleteFramebuffers(1, &keptFilteredFbo);
         if (keptFilteredTexture) glDeleteTextures(1, &keptFilteredTexture);
         keptFilteredFbo = keptFilteredTexture = 0;
@@ -80,22 +119,7 @@ struct GlRenderer::Impl {
         if (sized && keptFilteredVersion == d.keptVersion) return true;
         if (!sized) {
             releaseKeptFiltered();
-            glGenTextures(1, &keptFilteredTexture);
-            glBindTexture(GL_TEXTURE_2D, keptFilteredTexture);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-            glBindTexture(GL_TEXTURE_2D, 0);
-            glGenFramebuffers(1, &keptFilteredFbo);
-            glBindFramebuffer(GL_FRAMEBUFFER, keptFilteredFbo);
-            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, keptFilteredTexture,
-                                   0);
-            const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-            glBindFramebuffer(GL_FRAMEBUFFER, 0);
-            if (!complete) {
-                releaseKeptFiltered();
-                return false;
-            }
+            if (!makeColorTarget(keptFilteredTexture, keptFilteredFbo, width, height)) return false;
             keptFilteredWidth = width;
             keptFilteredHeight = height;
         }
@@ -157,32 +181,83 @@ struct GlRenderer::Impl {
         });
     }
 
+    bool finalHolds(const SceneDrawer::Drawn& d, int width, int height, std::uint64_t signature) const {
+        return finalFbo && finalVersion == d.keptVersion && finalWidth == width && finalHeight == height &&
+               finalSignature == signature;
+    }
+    // The filtered kept picture with the recorded interface over it, into the final copy.
+    void makeFinal(const SceneDrawer::Drawn& d, int width, int height) {
+        if (finalWidth != width || finalHeight != height) {
+            releaseFinal();
+            if (!makeColorTarget(finalTexture, finalFbo, width, height)) return;
+            finalWidth = width;
+            finalHeight = height;
+        }
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, keptFilteredFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, finalFbo);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        ui.drawRecorded();
+        finalVersion = d.keptVersion;
+        finalSignature = ui.signature();
+    }
+    // A whole picture of the frame's size into the bound framebuffer `into`. (A screen triangle
+    // into the window was measured slower than this blit on llvmpipe.)
+    static void copyWhole(GLuint fbo, GLuint into, int width, int height) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, into);
+    }
+    // The changed places grown by the filter's reach, within the frame.
+    void filterPieces(const std::vector<glm::ivec4>& changed, int width, int height) {
+        pieces.clear();
+        for (const glm::ivec4& r : changed) {
+            const glm::ivec4 g{std::max(r.x - kFilterReach, 0), std::max(r.y - kFilterReach, 0),
+                               std::min(r.z + kFilterReach, width), std::min(r.w + kFilterReach, height)};
+            if (g.z > g.x && g.w > g.y) pieces.push_back(g);
+        }
+    }
+
     // The scene of `source` through the edge filter into the bound framebuffer, the interface over it.
     // Drawn as d over the kept scene, only the places it changed are filtered; the rest is the
-    // filtered kept picture, which the filter of those pixels would give again.
+    // filtered kept picture, which the filter of those pixels would give again. With the final copy
+    // at hand the interface too is drawn only there. keepFinal: a frame rendered, which may make it.
     void compose(const GlTarget& source, Engine* engine, int width, int height, const FrameOptions& o,
-                 const SceneDrawer::Drawn* d = nullptr) {
-        if (reusesKeptFiltered(d, width, height)) {
-            GLint into = 0;
-            glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &into);
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, keptFilteredFbo);
-            glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-            glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(into));
-            glViewport(0, 0, width, height);
-            glEnable(GL_SCISSOR_TEST);
-            for (const glm::ivec4& r : d->changed) {
-                const int x0 = std::max(r.x - kFilterReach, 0), y0 = std::max(r.y - kFilterReach, 0);
-                const int x1 = std::min(r.z + kFilterReach, width), y1 = std::min(r.w + kFilterReach, height);
-                if (x1 <= x0 || y1 <= y0) continue;
-                glScissor(x0, y0, x1 - x0, y1 - y0);
-                filter(source.colorTexture(), width, height);
-            }
-            glDisable(GL_SCISSOR_TEST);
-        } else {
+                 const SceneDrawer::Drawn* d = nullptr, bool keepFinal = false) {
+        const bool withUi = engine && o.interface;
+        if (withUi) ui.record(*engine, width, height);
+        if (!reusesKeptFiltered(d, width, height)) {
+            filter(source.colorTexture(), width, height);
+            if (withUi) ui.drawRecorded();
+            return;
+        }
+        GLint bound = 0;
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
+        const auto into = static_cast<GLuint>(bound);
+        // An interface that changes every frame (a button in motion) does not pay for a copy.
+        if (withUi && keepFinal && !finalHolds(*d, width, height, ui.signature()) && lastUiRecorded &&
+            lastUiSignature == ui.signature()) {
+            makeFinal(*d, width, height);
+            glBindFramebuffer(GL_FRAMEBUFFER, into);
+        }
+        const bool useFinal = withUi && finalHolds(*d, width, height, ui.signature());
+        if (useFinal)
+            copyWhole(finalFbo, into, width, height);
+        else
+            copyWhole(keptFilteredFbo, into, width, height);
+        filterPieces(d->changed, width, height);
+        glViewport(0, 0, width, height);
+        glEnable(GL_SCISSOR_TEST);
+        for (const glm::ivec4& r : pieces) {
+            glScissor(r.x, r.y, r.z - r.x, r.w - r.y);
             filter(source.colorTexture(), width, height);
         }
-        if (engine && o.interface) ui.draw(*engine, width, height);
+        glDisable(GL_SCISSOR_TEST);
+        if (useFinal)
+            ui.drawRecorded(pieces);
+        else if (withUi)
+            ui.drawRecorded();
     }
     bool composeInto(GlTarget& target, const GlTarget& source, Engine* engine, const FrameOptions& o,
                      const SceneDrawer::Drawn* d = nullptr) {
@@ -254,6 +329,7 @@ void GlRenderer::render(Engine& engine, int width, int height, const FrameOption
     // the filter's pixels, and the taps they read.
     const bool keptFilteredReady =
         m.filtered && m.keptFilteredWidth == width && m.keptFilteredHeight == height;
+    if (m.finalFbo && (m.finalWidth != width || m.finalHeight != height)) m.releaseFinal();
     if (!m.drawInto(m.frame, engine, width, height, options, keptFilteredReady ? 2 * Impl::kFilterReach : -1))
         return;
     if (!m.filtered) return;
@@ -266,7 +342,9 @@ void GlRenderer::render(Engine& engine, int width, int height, const FrameOption
     }
     // Straight into the window: a copy of a whole picture costs a software renderer a frame's tenth.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    m.compose(m.frame, &engine, width, height, options, &m.frameDrawn);
+    m.compose(m.frame, &engine, width, height, options, &m.frameDrawn, true);
+    m.lastUiRecorded = options.interface;
+    m.lastUiSignature = options.interface ? m.ui.signature() : 0;
     m.lastEngine = &engine;
     m.lastOptions = options;
     m.lastInWindow = true;

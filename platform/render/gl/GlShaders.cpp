@@ -53,6 +53,9 @@ uniform sampler2DShadow uMovingShadowMap;
 uniform mat4 uMovingLightViewProjection;
 uniform float uMovingNormalBias;
 uniform float uMovingShadowTexel;
+#ifndef MARK_MOVING
+#define MARK_MOVING 0
+#endif
 #ifdef VARIANT
 // Switches fixed when the program is built: a software renderer runs both sides of every branch,
 // so a switch left to a uniform costs what it turns off.
@@ -127,6 +130,18 @@ float lightPast(sampler2DShadow map, mat4 viewProjection, float normalBias, floa
     return outside ? 1.0 : lit;
 }
 
+#if MARK_MOVING
+// Marks where the moving map shades a surface (the stencil, where this is drawn): the only places
+// the kept picture needs drawing again.
+void main() {
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    float lit = lightPast(uMovingShadowMap, uMovingLightViewProjection, uMovingNormalBias, uMovingShadowTexel,
+                          uMovingShadowTaps, n, -uLightDirection);
+    if (lit >= 1.0) discard;
+    fragColor = vec4(0.0);
+}
+#else
 // Two maps: what stood still a while, drawn again only when that changes, and what moves.
 float shadowFactor(vec3 n, vec3 l) {
     float lit = 1.0;
@@ -177,6 +192,7 @@ void main() {
     color += uEmissionLinear;
     fragColor = vec4(toSrgb(filmic(color * 1.05)), base.a);
 }
+#endif
 )";
 
 const char* const kDepthVertex = R"(#version 330 core

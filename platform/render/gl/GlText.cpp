@@ -93,14 +93,16 @@ const GlText::Slot& GlText::slot(FontStyle style, int pixelSize, char32_t codepo
     return slots_.emplace(key, s).first->second;
 }
 
-void GlText::draw(const TextLayout& layout, glm::vec2 viewport, float alpha) {
+void GlText::build(const TextLayout& layout, float alpha, std::vector<Batch>& out) {
     if (layout.glyphs.empty()) return;
     // Many sizes over a long session (a window resized again and again): start the atlas afresh.
     if (pages_.size() >= kMaxPages) {
         reset();
         faces_.clearCache();
+        ++generation_;
     }
-    batches_.assign(pages_.size() + 4, {});
+    for (auto& b : batches_) b.clear();
+    batches_.resize(std::max(batches_.size(), pages_.size() + 4));
     for (const PlacedGlyph& pg : layout.glyphs) {
         const Slot& s = slot(pg.style, pg.pixelSize, pg.codepoint);
         if (s.page < 0) continue;
@@ -115,18 +117,26 @@ void GlText::draw(const TextLayout& layout, glm::vec2 viewport, float alpha) {
         auto& b = batches_[static_cast<std::size_t>(s.page)];
         for (const auto& v : quad) b.insert(b.end(), {v[0], v[1], v[2], v[3], c.r, c.g, c.b, c.a});
     }
+    for (std::size_t p = 0; p < batches_.size() && p < pages_.size(); ++p) {
+        if (batches_[p].empty()) continue;
+        out.push_back({pages_[p], batches_[p]});
+    }
+}
+
+void GlText::drawBatches(const Batch* batches, std::size_t count, glm::vec2 viewport) {
+    if (count == 0) return;
     program_.use();
     program_.set("uViewport", viewport);
     program_.set("uAtlas", 0);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    for (std::size_t p = 0; p < batches_.size() && p < pages_.size(); ++p) {
-        if (batches_[p].empty()) continue;
-        glBindTexture(GL_TEXTURE_2D, pages_[p]);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batches_[p].size() * sizeof(float)),
-                     batches_[p].data(), GL_STREAM_DRAW);
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batches_[p].size() / 8));
+    for (std::size_t i = 0; i < count; ++i) {
+        const Batch& b = batches[i];
+        glBindTexture(GL_TEXTURE_2D, b.page);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.vertices.size() * sizeof(float)),
+                     b.vertices.data(), GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(b.vertices.size() / 8));
     }
     glBindVertexArray(0);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <epoxy/gl.h>
 
+#include <cstdint>
 #include <glm/vec2.hpp>
 #include <map>
 #include <string>
@@ -23,8 +24,17 @@ class GlText {
     GlText& operator=(const GlText&) = delete;
 
     bool init(std::string& error);
-    // alpha multiplies every glyph's colour (a greyed control's caption).
-    void draw(const TextLayout& layout, glm::vec2 viewport, float alpha = 1.0f);
+    // Glyph quads of one atlas page, in target pixels.
+    struct Batch {
+        GLuint page = 0;
+        std::vector<float> vertices;  // x, y, u, v, r, g, b, a
+    };
+    // The glyph quads of a layout, appended to `out` a page at a time; the atlas takes the glyphs it
+    // lacks. alpha multiplies every glyph's colour (a greyed control's caption). They stay good to
+    // draw until the atlas starts afresh (generation() changes).
+    void build(const TextLayout& layout, float alpha, std::vector<Batch>& out);
+    void drawBatches(const Batch* batches, std::size_t count, glm::vec2 viewport);
+    std::uint64_t generation() const { return generation_; }
     std::size_t pages() const { return pages_.size(); }
 
   private:
@@ -46,6 +56,7 @@ class GlText {
     int penX_ = 0, penY_ = 0, rowHeight_ = 0;  // shelf packing in the last page
     std::map<std::tuple<int, int, char32_t>, Slot> slots_;
     std::vector<std::vector<float>> batches_;
+    std::uint64_t generation_ = 0;
 };
 
 }  // namespace zibu::rt::gl

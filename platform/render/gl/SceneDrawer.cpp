@@ -408,10 +408,26 @@ void SceneDrawer::draw(Engine& engine, int width, int height, int reach) {
         drawn_.whole = !partly;
         // Where the moving map may shade them, the still surfaces it reaches are drawn again over
         // their kept selves: the same triangles at the same depths, so only what shows passes.
+        // First a cheap pass marks in the stencil where it does shade them (the copied kept stencil
+        // is clear); then the full shading runs only there, which a software renderer skips
+        // block by block elsewhere.
         glEnable(GL_SCISSOR_TEST);
         glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);
+        const bool marks = mf.movingShadows && &meshProgram(false, false, false, true, true) != &mesh_;
+        if (marks) {
+            glEnable(GL_STENCIL_TEST);
+            glStencilMask(0xFF);
+            glStencilFunc(GL_ALWAYS, 1, 0xFF);
+            glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+            glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+            drawMeshes(items, false, Pass::Mark);
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            glStencilFunc(GL_EQUAL, 1, 0xFF);
+            glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+        }
         drawMeshes(items, false, Pass::Redrawn);
+        glDisable(GL_STENCIL_TEST);
         glDepthMask(GL_TRUE);
         glDepthFunc(GL_LESS);
         glDisable(GL_SCISSOR_TEST);
@@ -452,18 +468,21 @@ void SceneDrawer::drawFloor() {
     glBindVertexArray(0);
 }
 
-GlProgram& SceneDrawer::meshProgram(bool textured, bool unlit, bool stillShadows, bool movingShadows) {
+GlProgram& SceneDrawer::meshProgram(bool textured, bool unlit, bool stillShadows, bool movingShadows,
+                                    bool mark) {
+    if (mark) textured = unlit = stillShadows = false, movingShadows = true;
     const bool still = stillShadows && !unlit, moving = movingShadows && !unlit;
-    MeshVariant& v = meshVariants_[(textured ? 1 : 0) | (unlit ? 2 : 0) | (still ? 4 : 0) | (moving ? 8 : 0)];
+    MeshVariant& v = meshVariants_[(textured ? 1 : 0) | (unlit ? 2 : 0) | (still ? 4 : 0) | (moving ? 8 : 0) |
+                                   (mark ? 16 : 0)];
     if (!v.built && !v.failed) {
-        const std::string defines = std::string("#define VARIANT 1\n") + "#define TEXTURED " +
-                                    (textured ? "1" : "0") + "\n" + "#define UNLIT " + (unlit ? "1" : "0") +
-                                    "\n" + "#define STILL_SHADOWS " + (still ? "1" : "0") + "\n" +
-                                    "#define MOVING_SHADOWS " + (moving ? "1" : "0") + "\n" +
-                                    "#define SHADOW_TAPS " + (cheapShadows_ ? "4" : "9") + "\n" +
-                                    "#define MOVING_SHADOW_TAPS " + (cheapShadows_ ? "4" : "9") + "\n";
+        const std::string defines =
+            std::string("#define VARIANT 1\n") + "#define TEXTURED " + (textured ? "1" : "0") + "\n" +
+            "#define UNLIT " + (unlit ? "1" : "0") + "\n" + "#define STILL_SHADOWS " + (still ? "1" : "0") +
+            "\n" + "#define MOVING_SHADOWS " + (moving ? "1" : "0") + "\n" + "#define SHADOW_TAPS " +
+            (cheapShadows_ ? "4" : "9") + "\n" + "#define MOVING_SHADOW_TAPS " + (cheapShadows_ ? "4" : "9") +
+            "\n" + "#define MARK_MOVING " + (mark ? "1" : "0") + "\n";
         std::string error;
-        v.built = v.program.build("mesh variant", shaders::kMeshVertex,
+        v.built = v.program.build(mark ? "mesh mark" : "mesh variant", shaders::kMeshVertex,
                                   shaders::withDefines(shaders::kMeshFragment, defines).c_str(), error);
         v.failed = !v.built;
     }
@@ -475,6 +494,7 @@ GlProgram& SceneDrawer::meshProgram(bool textured, bool unlit, bool stillShadows
         }
         return v.program;
     }
+    // The general program marks nothing: everything it would mark is then drawn again in full.
     mesh_.use();
     if (genericFrame_ != frameCount_) {
         genericFrame_ = frameCount_;
@@ -517,20 +537,22 @@ void SceneDrawer::drawMeshes(const std::vector<MeshItem>& items, bool transparen
     for (const MeshItem& it : items) {
         const Material& m = it.renderer->material;
         if (m.transparent != transparent || !it.inView) continue;
-        if ((pass == Pass::Kept && !it.kept) || (pass == Pass::Redrawn && !it.redrawn) ||
-            (pass == Pass::Rest && it.kept))
+        const bool again = pass == Pass::Mark || pass == Pass::Redrawn;
+        if ((pass == Pass::Kept && !it.kept) || (again && !it.redrawn) || (pass == Pass::Rest && it.kept))
             continue;
         const GLuint tex = pictures_.get(it.picture);
         // The normal bias moves a looked-up point by up to 1.5 times its bias; a texel more for the taps.
-        const bool still =
-            mf.stillShadows && reachesMap(mf.lightViewProjection, it.centre,
-                                          it.radius + 2.0f * mf.normalBias + still_.texelWorld);
+        const bool still = mf.stillShadows &&
+                           reachesMap(mf.lightViewProjection, it.centre,
+                                      it.radius + 2.0f * mf.normalBias + still_.texelWorld) &&
+                           stillMayShade(it);
         const bool moving = pass != Pass::Kept && mf.movingShadows &&
                             reachesMap(mf.movingLightViewProjection, it.centre,
                                        it.radius + 2.0f * mf.movingNormalBias + moving_.texelWorld);
-        GlProgram& p = meshProgram(tex != 0, m.getFloat(Material::kUnlit, 0.0f) > 0.5f, still, moving);
-        if (pass == Pass::Redrawn)
-            glScissor(it.redraw.x, it.redraw.y, it.redraw.z - it.redraw.x, it.redraw.w - it.redraw.y);
+        if (pass == Pass::Mark && !moving) continue;
+        GlProgram& p = meshProgram(tex != 0, m.getFloat(Material::kUnlit, 0.0f) > 0.5f, still, moving,
+                                   pass == Pass::Mark);
+        if (again) glScissor(it.redraw.x, it.redraw.y, it.redraw.z - it.redraw.x, it.redraw.w - it.redraw.y);
         setSurfaceUniforms(p, m, it.model);
         glBindTexture(GL_TEXTURE_2D, tex);
         // A mirrored placement turns the winding inside out.
@@ -617,7 +639,9 @@ bool SceneDrawer::useKeptScene(std::vector<MeshItem>& items, int width, int heig
         }
         kept_.target.bindForDrawing();
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        // The stencil clear too: frames drawn from it mark in a copy of it.
+        glStencilMask(0xFF);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         drawMeshes(items, false, Pass::Kept);
         drawSky(viewProjection, l);
         kept_.valid = true;
@@ -678,16 +702,21 @@ bool SceneDrawer::markRedrawn(std::vector<MeshItem>& items, int width, int heigh
     const MeshFrame& mf = meshFrame_;
     if (!mf.movingShadows) return true;
     const glm::mat4& light = mf.movingLightViewProjection;
-    const float margin = 1.5f * mf.movingNormalBias + 2.0f * moving_.texelWorld;
-    const glm::vec3 reach =
-        1.0f + margin * glm::vec3(glm::length(glm::vec3(light[0][0], light[1][0], light[2][0])),
-                                  glm::length(glm::vec3(light[0][1], light[1][1], light[2][1])),
-                                  glm::length(glm::vec3(light[0][2], light[1][2], light[2][2])));
+    // A looked-up point moves by up to 1.5 times the normal bias; the taps spread 0.75 of the
+    // softness in texels, and each compares a 2x2 of texels around it.
+    const float margin =
+        1.5f * mf.movingNormalBias + (0.75f * std::max(mf.shadowSoftness, 0.0f) + 1.5f) * moving_.texelWorld;
+    const glm::vec3 grow = margin * glm::vec3(glm::length(glm::vec3(light[0][0], light[1][0], light[2][0])),
+                                              glm::length(glm::vec3(light[0][1], light[1][1], light[2][1])),
+                                              glm::length(glm::vec3(light[0][2], light[1][2], light[2][2])));
+    // Only the casters' own box in the map holds anything but the cleared depth, which lights.
+    const glm::vec3 mapLo(moving_.castersLo - glm::vec2(grow), -1.0f - grow.z),
+        mapHi(moving_.castersHi + glm::vec2(grow), 1.0f + grow.z);
     const glm::mat4 unproject = glm::inverse(light);
     glm::vec3 corners[8];
     for (int c = 0; c < 8; ++c) {
-        const glm::vec4 w =
-            unproject * glm::vec4(reach * glm::vec3(c & 1 ? 1 : -1, c & 2 ? 1 : -1, c & 4 ? 1 : -1), 1.0f);
+        const glm::vec4 w = unproject * glm::vec4(c & 1 ? mapHi.x : mapLo.x, c & 2 ? mapHi.y : mapLo.y,
+                                                  c & 4 ? mapHi.z : mapLo.z, 1.0f);
         corners[c] = glm::vec3(w) / w.w;
     }
     std::vector<glm::vec3> points;
@@ -696,18 +725,9 @@ bool SceneDrawer::markRedrawn(std::vector<MeshItem>& items, int width, int heigh
         if (!it.kept || it.renderer->material.getFloat(Material::kUnlit, 0.0f) > 0.5f ||
             !reachesMap(light, it.centre, it.radius + 2.0f * mf.movingNormalBias + moving_.texelWorld))
             continue;
-        // The surface's box in the world, from the corners of its mesh's.
-        glm::vec3 lo(1e30f), hi(-1e30f);
-        for (int c = 0; c < 8; ++c) {
-            const glm::vec3 corner{c & 1 ? it.data->boundsMax.x : it.data->boundsMin.x,
-                                   c & 2 ? it.data->boundsMax.y : it.data->boundsMin.y,
-                                   c & 4 ? it.data->boundsMax.z : it.data->boundsMin.z};
-            const glm::vec3 w = glm::vec3(it.model * glm::vec4(corner, 1.0f));
-            lo = glm::min(lo, w);
-            hi = glm::max(hi, w);
-        }
+        const auto [lo, hi] = worldBox(it);
         points.clear();
-        addMeeting(corners, light, -reach, reach, lo - margin, hi + margin, points);
+        addMeeting(corners, light, mapLo, mapHi, lo - margin, hi + margin, points);
         if (points.empty()) continue;
         it.redraw =
             screenBounds(mf.viewProjection, points.data(), static_cast<int>(points.size()), width, height);
@@ -881,7 +901,11 @@ bool SceneDrawer::updateShadows(const std::vector<MeshItem>& items, const Lighti
         still_.used = next.used;
         still_.signature = signature;
         still_.valid = true;
-        if (still_.used) fillShadow(still_, still);
+        stillBoxes_.clear();
+        if (still_.used) {
+            fillShadow(still_, still);
+            for (const MeshItem* it : still) stillBoxes_.push_back(mapBox(still_.viewProjection, *it, 0.0f));
+        }
     }
 
     moving_.used = fitShadow(moving, l, focus, moving_);
@@ -920,6 +944,47 @@ bool SceneDrawer::updateShadows(const std::vector<MeshItem>& items, const Lighti
     return still_.used || moving_.used;
 }
 
+std::pair<glm::vec3, glm::vec3> SceneDrawer::worldBox(const MeshItem& it) {
+    // From the corners of its mesh's box.
+    glm::vec3 lo(1e30f), hi(-1e30f);
+    for (int c = 0; c < 8; ++c) {
+        const glm::vec3 corner{c & 1 ? it.data->boundsMax.x : it.data->boundsMin.x,
+                               c & 2 ? it.data->boundsMax.y : it.data->boundsMin.y,
+                               c & 4 ? it.data->boundsMax.z : it.data->boundsMin.z};
+        const glm::vec3 w = glm::vec3(it.model * glm::vec4(corner, 1.0f));
+        lo = glm::min(lo, w);
+        hi = glm::max(hi, w);
+    }
+    return {lo, hi};
+}
+
+std::pair<glm::vec3, glm::vec3> SceneDrawer::mapBox(const glm::mat4& viewProjection, const MeshItem& it,
+                                                    float grow) {
+    auto [lo, hi] = worldBox(it);
+    lo -= grow;
+    hi += grow;
+    glm::vec3 mlo(1e30f), mhi(-1e30f);
+    for (int c = 0; c < 8; ++c) {
+        const glm::vec3 p = glm::vec3(
+            viewProjection * glm::vec4(c & 1 ? hi.x : lo.x, c & 2 ? hi.y : lo.y, c & 4 ? hi.z : lo.z, 1.0f));
+        mlo = glm::min(mlo, p);
+        mhi = glm::max(mhi, p);
+    }
+    return {mlo, mhi};
+}
+
+bool SceneDrawer::stillMayShade(const MeshItem& it) const {
+    // Lit by the still map all over unless a caster's box there covers part of it, nearer the light:
+    // elsewhere the map holds its cleared depth. Its lookups reach 1.5 normal biases and the taps'
+    // spread past the surface.
+    const float grow = 1.5f * meshFrame_.normalBias +
+                       (0.75f * std::max(meshFrame_.shadowSoftness, 0.0f) + 1.5f) * still_.texelWorld;
+    const auto [lo, hi] = mapBox(still_.viewProjection, it, grow);
+    for (const auto& [clo, chi] : stillBoxes_)
+        if (clo.x < hi.x && chi.x > lo.x && clo.y < hi.y && chi.y > lo.y && clo.z < hi.z) return true;
+    return false;
+}
+
 bool SceneDrawer::fitShadow(const std::vector<const MeshItem*>& casters, const Lighting& l, glm::vec3 focus,
                             ShadowMap& m) const {
     if (casters.empty()) return false;
@@ -943,6 +1008,11 @@ bool SceneDrawer::fitShadow(const std::vector<const MeshItem*>& casters, const L
     const glm::mat4 proj =
         glm::ortho(lo.x - margin, hi.x + margin, lo.y - margin, hi.y + margin, -hi.z - 1.0f, -lo.z + 1.0f);
     m.viewProjection = proj * lightView;
+    // Where the casters themselves fall in the map, in its clip space.
+    const float toClipX = 2.0f / (hi.x - lo.x + 2.0f * margin),
+                toClipY = 2.0f / (hi.y - lo.y + 2.0f * margin);
+    m.castersLo = {-1.0f + margin * toClipX, -1.0f + margin * toClipY};
+    m.castersHi = {1.0f - margin * toClipX, 1.0f - margin * toClipY};
     m.texelWorld = (std::max(hi.x - lo.x, hi.y - lo.y) + 2.0f * margin) / static_cast<float>(m.size);
     return true;
 }

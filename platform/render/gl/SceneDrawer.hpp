@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/render/gl/GlProgram.hpp"
@@ -67,7 +68,8 @@ class SceneDrawer {
         int size = 0;  // texels a side
         glm::mat4 viewProjection{1.0f};
         float texelWorld = 0.0f;
-        bool used = false;  // holds casters
+        glm::vec2 castersLo{-1.0f}, castersHi{1.0f};  // the casters' box in its clip space
+        bool used = false;                            // holds casters
         bool valid = false;
         std::size_t signature = 0;  // of what it was drawn from
     };
@@ -80,6 +82,13 @@ class SceneDrawer {
     bool fitShadow(const std::vector<const MeshItem*>& casters, const Lighting& l, glm::vec3 focus,
                    ShadowMap& m) const;
     void fillShadow(const ShadowMap& m, const std::vector<const MeshItem*>& casters);
+    // An item's box in the world (low and high corners).
+    static std::pair<glm::vec3, glm::vec3> worldBox(const MeshItem& it);
+    // An item's world box, grown by grow world units, in a map's clip space (low and high corners).
+    static std::pair<glm::vec3, glm::vec3> mapBox(const glm::mat4& viewProjection, const MeshItem& it,
+                                                  float grow);
+    // Whether anything in the still map may shade the item: else it is lit by that map all over.
+    bool stillMayShade(const MeshItem& it) const;
     // What every mesh program of a frame is given, set on each the first time the frame uses it.
     struct MeshFrame {
         glm::mat4 viewProjection{1.0f}, lightViewProjection{1.0f}, movingLightViewProjection{1.0f};
@@ -90,12 +99,14 @@ class SceneDrawer {
         bool stillShadows = false, movingShadows = false;
     };
     // The mesh program with the switches of one surface built in (textured, unlit, the shadow maps
-    // it reads), made on first use; the general one, reading the maps of the frame, if it cannot be built.
-    GlProgram& meshProgram(bool textured, bool unlit, bool stillShadows, bool movingShadows);
+    // it reads), made on first use; the general one, reading the maps of the frame, if it cannot be
+    // built. With mark, the program that only tells where the moving map shades.
+    GlProgram& meshProgram(bool textured, bool unlit, bool stillShadows, bool movingShadows,
+                           bool mark = false);
     // Which opaque surfaces a drawMeshes call draws: all of them, those the kept scene holds (without
-    // the moving map, which is added where it reaches), those drawn again over the kept scene, or
-    // those it does not hold.
-    enum class Pass { All, Kept, Redrawn, Rest };
+    // the moving map, which is added where it reaches), where the moving map shades those drawn
+    // again over the kept scene (into the stencil), those drawn again, or those it does not hold.
+    enum class Pass { All, Kept, Mark, Redrawn, Rest };
     void drawMeshes(const std::vector<MeshItem>& items, bool transparent, Pass pass = Pass::All);
     // While the view and what stands still rest, the still surfaces are drawn once, fully shaded,
     // into a kept colour and depth buffer. Marks the items it holds, and those to draw again where
@@ -132,7 +143,7 @@ class SceneDrawer {
         bool built = false, failed = false;
         std::uint64_t frame = 0;  // the last frame its frame uniforms were set for
     };
-    MeshVariant meshVariants_[16];
+    MeshVariant meshVariants_[32];
     struct KeptScene {
         GlTarget target;
         bool valid = false;
@@ -158,6 +169,7 @@ class SceneDrawer {
     unsigned lodCalls_ = 0;
     GLuint emptyVao_ = 0;
     ShadowMap still_, moving_;
+    std::vector<std::pair<glm::vec3, glm::vec3>> stillBoxes_;  // the still casters' boxes in that map
     struct Placement {
         glm::mat4 model{1.0f};
         const GlMeshes::Buffers* buffers = nullptr;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/render/SpriteFrames.hpp"
 #include "platform/render/gl/GlShaders.hpp"
@@ -24,6 +25,43 @@ glm::vec4 greyed(glm::vec4 c) {
 
 UIRect toTarget(const UIRect& r, glm::vec2 k) {
     return {r.x * k.x, r.y * k.y, r.w * k.x, r.h * k.y};
+}
+
+// FNV-1a over 32-bit words.
+struct Hash {
+    std::uint64_t h = 1469598103934665603ull;
+    void add(std::uint32_t w) { h = (h ^ w) * 1099511628211ull; }
+    void add(std::uint64_t w) {
+        add(static_cast<std::uint32_t>(w));
+        add(static_cast<std::uint32_t>(w >> 32));
+    }
+    void add(int v) { add(static_cast<std::uint32_t>(v)); }
+    void add(float v) {
+        std::uint32_t w;
+        std::memcpy(&w, &v, sizeof w);
+        add(w);
+    }
+    void add(glm::vec4 v) {
+        for (int i = 0; i < 4; ++i) add(v[i]);
+    }
+};
+
+// The parts of a that b does not cover, appended to out.
+void subtract(const glm::ivec4& a, const glm::ivec4& b, std::vector<glm::ivec4>& out) {
+    if (b.x >= a.z || b.z <= a.x || b.y >= a.w || b.w <= a.y) {
+        out.push_back(a);
+        return;
+    }
+    const int y0 = std::max(a.y, b.y), y1 = std::min(a.w, b.w);
+    if (a.y < y0) out.push_back({a.x, a.y, a.z, y0});
+    if (y1 < a.w) out.push_back({a.x, y1, a.z, a.w});
+    if (a.x < b.x) out.push_back({a.x, y0, b.x, y1});
+    if (b.z < a.z) out.push_back({b.z, y0, a.z, y1});
+}
+
+bool touches(const glm::vec4& b, const glm::ivec4& r) {
+    return b.z > static_cast<float>(r.x) && b.x < static_cast<float>(r.z) && b.w > static_cast<float>(r.y) &&
+           b.y < static_cast<float>(r.w);
 }
 
 }  // namespace
@@ -49,35 +87,134 @@ bool UiDrawer::init(std::string& error) {
 }
 
 void UiDrawer::draw(Engine& engine, int width, int height) {
-    if (engine.screenWidth() <= 0 || engine.screenHeight() <= 0) return;
-    // The hit test's order, front first: higher sorting order, then the active scene before the
-    // survivors, then scene order. Drawn back to front.
-    std::vector<std::pair<const Canvas*, SceneObject*>> canvases;
-    auto collect = [&](const Scene& s) {
-        s.forEachObject([&](SceneObject& o) {
-            if (o.destroyed() || !o.activeInHierarchy()) return;
-            if (auto* c = o.getComponent<Canvas>(); c && c->enabled()) canvases.emplace_back(c, &o);
-        });
-    };
-    if (engine.activeScene()) collect(*engine.activeScene());
-    collect(engine.persistentScene());
-    std::stable_sort(canvases.begin(), canvases.end(), [](const auto& a, const auto& b) {
-        return a.first->sortingOrder > b.first->sortingOrder;
-    });
+    record(engine, width, height);
+    drawRecorded();
+}
 
-    Frame f;
-    f.viewport = {static_cast<float>(width), static_cast<float>(height)};
-    f.toTarget = {f.viewport.x / static_cast<float>(engine.screenWidth()),
-                  f.viewport.y / static_cast<float>(engine.screenHeight())};
+void UiDrawer::record(Engine& engine, int width, int height) {
+    viewport_ = {static_cast<float>(width), static_cast<float>(height)};
+    // The glyph atlas starting afresh part way leaves the texts before without their pages: then
+    // once more, from the fresh atlas.
+    for (int pass = 0; pass < 2; ++pass) {
+        ops_.clear();
+        batches_.clear();
+        if (engine.screenWidth() <= 0 || engine.screenHeight() <= 0) break;
+        const std::uint64_t generation = text_.generation();
+        // The hit test's order, front first: higher sorting order, then the active scene before the
+        // survivors, then scene order. Drawn back to front.
+        std::vector<std::pair<const Canvas*, SceneObject*>> canvases;
+        auto collect = [&](const Scene& s) {
+            s.forEachObject([&](SceneObject& o) {
+                if (o.destroyed() || !o.activeInHierarchy()) return;
+                if (auto* c = o.getComponent<Canvas>(); c && c->enabled()) canvases.emplace_back(c, &o);
+            });
+        };
+        if (engine.activeScene()) collect(*engine.activeScene());
+        collect(engine.persistentScene());
+        std::stable_sort(canvases.begin(), canvases.end(), [](const auto& a, const auto& b) {
+            return a.first->sortingOrder > b.first->sortingOrder;
+        });
+
+        Frame f;
+        f.viewport = viewport_;
+        f.toTarget = {f.viewport.x / static_cast<float>(engine.screenWidth()),
+                      f.viewport.y / static_cast<float>(engine.screenHeight())};
+        for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+            Frame cf = f;
+            cf.scale = it->first->scaleFor(engine.screenWidth(), engine.screenHeight()) * f.toTarget.y;
+            walk(engine, *it->second, cf, 1.0f);
+        }
+        if (text_.generation() == generation) break;
+    }
+    // Programs, uniforms, textures (and what they hold), glyphs and where they go.
+    Hash h;
+    h.add(width);
+    h.add(height);
+    h.add(pictures_.changes());
+    h.add(text_.generation());
+    for (const Op& op : ops_) {
+        h.add(op.program ? static_cast<int>(op.program->id()) : -1);
+        if (op.program) {
+            for (const glm::vec4& v : {op.quad, op.rect, op.color, op.clip}) h.add(v);
+            for (float v : {op.radius, op.soft, op.scale}) h.add(v);
+            for (int v : {op.shape, op.style, static_cast<int>(op.texture)}) h.add(v);
+            continue;
+        }
+        for (std::size_t b = op.firstBatch; b < op.firstBatch + op.batches; ++b) {
+            h.add(static_cast<int>(batches_[b].page));
+            h.add(static_cast<int>(batches_[b].vertices.size()));
+            for (float v : batches_[b].vertices) h.add(v);
+        }
+    }
+    signature_ = h.h;
+}
+
+void UiDrawer::beginDrawing() {
+    glViewport(0, 0, static_cast<GLsizei>(viewport_.x), static_cast<GLsizei>(viewport_.y));
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
-        Frame cf = f;
-        cf.scale = it->first->scaleFor(engine.screenWidth(), engine.screenHeight()) * f.toTarget.y;
-        walk(engine, *it->second, cf, 1.0f);
+}
+
+void UiDrawer::drawRecorded() {
+    if (ops_.empty()) return;
+    beginDrawing();
+    for (const Op& op : ops_) drawOp(op);
+}
+
+void UiDrawer::drawRecorded(const std::vector<glm::ivec4>& within) {
+    if (ops_.empty() || within.empty()) return;
+    // Only where something is drawn, split so that no pixel is blended twice.
+    pieces_.clear();
+    for (const glm::ivec4& r : within) {
+        if (r.z <= r.x || r.w <= r.y ||
+            std::none_of(ops_.begin(), ops_.end(), [&](const Op& op) { return touches(op.bounds, r); }))
+            continue;
+        const std::size_t placed = pieces_.size();
+        cut_.assign(1, r);
+        for (std::size_t i = 0; i < placed && !cut_.empty(); ++i) {
+            left_.clear();
+            for (const glm::ivec4& c : cut_) subtract(c, pieces_[i], left_);
+            cut_.swap(left_);
+        }
+        pieces_.insert(pieces_.end(), cut_.begin(), cut_.end());
     }
+    if (pieces_.empty()) return;
+    beginDrawing();
+    glEnable(GL_SCISSOR_TEST);
+    for (const glm::ivec4& r : pieces_) {
+        glScissor(r.x, r.y, r.z - r.x, r.w - r.y);
+        for (const Op& op : ops_)
+            if (touches(op.bounds, r)) drawOp(op);
+    }
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void UiDrawer::drawOp(const Op& op) {
+    if (!op.program) {
+        text_.drawBatches(batches_.data() + op.firstBatch, op.batches, viewport_);
+        return;
+    }
+    GlProgram& p = *op.program;
+    p.use();
+    p.set("uViewport", viewport_);
+    p.set("uQuad", op.quad);
+    p.set("uRect", op.rect);
+    p.set("uShape", op.shape);
+    p.set("uRadius", op.radius);
+    p.set("uColor", op.color);
+    p.set("uSoft", op.soft);
+    p.set("uClip", op.clip);
+    p.set("uStyle", op.style);
+    p.set("uScale", op.scale);
+    p.set("uPicture", 0);
+    p.set("uTextured", op.texture ? 1 : 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, op.texture);
+    glBindVertexArray(vao_);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glBindVertexArray(0);
 }
 
 void UiDrawer::walk(Engine& engine, SceneObject& obj, const Frame& f, float dim) {
@@ -198,8 +335,24 @@ void UiDrawer::drawText(const Text& t, const UIRect& r, const Frame& f, float di
     in.align = t.align;
     in.color = t.color;
     in.box = r;
-    text_.draw(layoutText(faces_, in), f.viewport, dim);
-    program_.use();
+    const std::size_t first = batches_.size();
+    text_.build(layoutText(faces_, in), dim, batches_);
+    if (batches_.size() == first) return;
+    Op op;
+    op.firstBatch = first;
+    op.batches = batches_.size() - first;
+    op.bounds = {1e9f, 1e9f, -1e9f, -1e9f};
+    for (std::size_t b = first; b < batches_.size(); ++b) {
+        const std::vector<float>& v = batches_[b].vertices;
+        for (std::size_t i = 0; i + 1 < v.size(); i += 8) {
+            op.bounds.x = std::min(op.bounds.x, v[i]);
+            op.bounds.y = std::min(op.bounds.y, v[i + 1]);
+            op.bounds.z = std::max(op.bounds.z, v[i]);
+            op.bounds.w = std::max(op.bounds.w, v[i + 1]);
+        }
+    }
+    op.bounds += glm::vec4(-1.0f, -1.0f, 1.0f, 1.0f);  // what linear filtering may reach past a quad
+    ops_.push_back(op);
 }
 
 void UiDrawer::shadow(const UIRect& r, SpriteShape s, float radius, glm::vec2 offset, float soft, float alpha,
@@ -230,25 +383,21 @@ GlProgram& UiDrawer::shapeProgram(const ShapeDraw& d) {
 
 void UiDrawer::shape(const ShapeDraw& d, float radius, const Frame& f) {
     const float margin = d.soft + 2.0f;  // room for the soft edge outside the rectangle
-    GlProgram& p = shapeProgram(d);
-    p.use();
-    p.set("uViewport", f.viewport);
-    p.set("uQuad", glm::vec4(d.rect.x - margin, d.rect.y - margin, d.rect.w + 2 * margin, d.rect.h + 2 * margin));
-    p.set("uRect", glm::vec4(d.rect.x, d.rect.y, d.rect.w, d.rect.h));
-    p.set("uShape", static_cast<int>(d.shape));
-    p.set("uRadius", radius);
-    p.set("uColor", d.color);
-    p.set("uSoft", d.soft);
-    p.set("uClip", d.clip);
-    p.set("uStyle", d.style);
-    p.set("uScale", f.scale);
-    p.set("uPicture", 0);
-    p.set("uTextured", d.texture ? 1 : 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, d.texture);
-    glBindVertexArray(vao_);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    glBindVertexArray(0);
+    Op op;
+    op.program = &shapeProgram(d);
+    op.quad = {d.rect.x - margin, d.rect.y - margin, d.rect.w + 2 * margin, d.rect.h + 2 * margin};
+    op.rect = {d.rect.x, d.rect.y, d.rect.w, d.rect.h};
+    op.shape = static_cast<int>(d.shape);
+    op.radius = radius;
+    op.color = d.color;
+    op.soft = d.soft;
+    op.clip = d.clip;
+    op.style = d.style;
+    op.scale = f.scale;
+    op.texture = d.texture;
+    op.bounds = {op.quad.x - 1.0f, op.quad.y - 1.0f, op.quad.x + op.quad.z + 1.0f,
+                 op.quad.y + op.quad.w + 1.0f};
+    ops_.push_back(op);
 }
 
 }  // namespace zibu::rt::gl

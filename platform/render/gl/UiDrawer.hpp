@@ -1,9 +1,11 @@
 #pragma once
 #include <epoxy/gl.h>
 
+#include <cstdint>
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 #include <string>
+#include <vector>
 
 #include "platform/render/Pictures.hpp"
 #include "platform/render/gl/GlProgram.hpp"
@@ -26,6 +28,14 @@ class UiDrawer {
     bool init(std::string& error);
     // Into the bound framebuffer of width x height pixels; the engine's screen is stretched onto it.
     void draw(Engine& engine, int width, int height);
+    // What draw would draw, kept to be drawn by drawRecorded, with a signature of everything that
+    // decides its pixels: two records of the same signature draw the same.
+    void record(Engine& engine, int width, int height);
+    std::uint64_t signature() const { return signature_; }
+    // The last record, whole or only inside the given rectangles (pixels x0, y0, x1, y1 from the
+    // bottom left, which may overlap: each pixel is drawn once).
+    void drawRecorded();
+    void drawRecorded(const std::vector<glm::ivec4>& within);
 
   private:
     struct Frame {
@@ -65,6 +75,24 @@ class UiDrawer {
     static constexpr int kShapes = 8, kStyles = 5;
     Variant variants_[kShapes * kStyles * 2];
     GLuint vao_ = 0, vbo_ = 0;
+
+    // One quad of a shape with its program's uniforms, or a text's glyph batches.
+    struct Op {
+        GlProgram* program = nullptr;  // null: a text
+        glm::vec4 quad{0.0f}, rect{0.0f}, color{0.0f}, clip{0.0f};
+        float radius = 0.0f, soft = 0.0f, scale = 0.0f;
+        int shape = 0, style = 0;
+        GLuint texture = 0;
+        std::size_t firstBatch = 0, batches = 0;
+        glm::vec4 bounds{0.0f};  // pixels x0, y0, x1, y1 it may touch
+    };
+    void drawOp(const Op& op);
+    void beginDrawing();
+    std::vector<Op> ops_;
+    std::vector<GlText::Batch> batches_;
+    std::vector<glm::ivec4> pieces_, cut_, left_;
+    glm::vec2 viewport_{1.0f};
+    std::uint64_t signature_ = 0;
 };
 
 }  // namespace zibu::rt::gl

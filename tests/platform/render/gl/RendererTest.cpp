@@ -372,6 +372,31 @@ float largestDifference(const rt::PixelImage& a, const rt::PixelImage& b) {
     return most;
 }
 
+TEST_F(RendererTest, WhatMovesUnderAStillCasterIsInItsShadow) {
+    // What stands still shades what moves through its own map: a slab overhead, still for a while,
+    // darkens the top of the ball swaying under it, and no longer once it is moved aside.
+    makeEngine(480, 320, [](rt::Scene& s) {
+        buildSunAboveScene(s);
+        auto& slab = s.createObject("Techo");
+        slab.transform().position = {0.0f, 1.3f, 0.0f};
+        mesh(slab, rt::MeshDesc::box({1.8f, 0.1f, 1.8f}), kBlue);
+    });
+    auto& ball = object("Bola").transform();
+    const glm::vec3 top{0.0f, 0.55f, 0.55f};
+    const auto settled = [&] {
+        rt::PixelImage img;
+        for (int i = 0; i < 45; ++i) {
+            ball.position.x = i % 2 ? 0.02f : 0.0f;
+            img = frame();
+        }
+        return img;
+    };
+    const rt::PixelImage under = settled();
+    object("Techo").transform().position.x = 6.0f;
+    const rt::PixelImage aside = settled();
+    EXPECT_LT(luminance(colourAt(under, top)), luminance(colourAt(aside, top)) - 0.06f);
+}
+
 TEST_F(RendererTest, AFrameDrawnFromTheKeptStillSceneLooksAsOneDrawnInFull) {
     // While the view rests, the still surfaces are drawn once and kept; the ball, moving to and fro,
     // is drawn over them each frame with its shadow on the kept floor.
@@ -497,6 +522,100 @@ INSTANTIATE_TEST_SUITE_P(
                     false, true},
         StillChange{"hidden", [](rt::SceneObject& o) { o.setActive(false); }, false, false}),
     [](const ::testing::TestParamInfo<StillChange>& p) { return std::string(p.param.name); });
+
+// The resting scene with a filled bar on its canvas.
+void buildRestingSceneWithBar(rt::Scene& s) {
+    buildRestingScene(s);
+    auto& bar = uiObject(*s.find("Interfaz"), "Barra", {0.7f, 0.35f}, {500.0f, 60.0f});
+    auto& fill = bar.addComponent<rt::Image>();
+    fill.color = {0.3f, 0.85f, 0.4f, 1.0f};
+    fill.sprite = "barra";
+    fill.type = rt::Image::Type::Filled;
+    fill.setFill(0.5f);
+}
+
+// While the scene rests and the interface draws the same, frames start from a copy of both put
+// together and draw the filter and the interface again only where the scene changed.
+class KeptInterface : public RendererTest {
+  protected:
+    struct Shot {
+        std::string label, text;
+        float fill = 0.0f, ballX = 0.0f;
+        rt::PixelImage image;
+    };
+    // Frames with the ball to and fro, the last kept with what set it.
+    void frames(const std::string& label, int n) {
+        for (int i = 0; i < n; ++i) {
+            ball().position.x = ball().position.x == 0.0f ? 0.3f : 0.0f;
+            shots.push_back({label + " frame " + std::to_string(i + 1), title().text, bar().fillAmount(),
+                             ball().position.x, frame()});
+        }
+    }
+    // Each shot against the same state drawn in full (a new picture puts the kept ones out of date).
+    void expectAsDrawnInFull() {
+        int n = 0;
+        for (const Shot& s : shots) {
+            title().text = s.text;
+            bar().setFill(s.fill);
+            ball().position.x = s.ballX;
+            renderer->setPicture("otra" + std::to_string(n++), rt::Picture{1, 1, {255, 255, 255, 255}});
+            const rt::PixelImage full = frame();
+            SCOPED_TRACE(s.label);
+            ASSERT_EQ(s.image.rgba.size(), full.rgba.size());
+            EXPECT_LE(largestDifference(s.image, full), 2.0f / 255.0f);
+        }
+    }
+    rt::Transform& ball() { return object("Bola").transform(); }
+    rt::Text& title() { return *object("Titulo").getComponent<rt::Text>(); }
+    rt::Image& bar() { return *object("Barra").getComponent<rt::Image>(); }
+    std::vector<Shot> shots;
+};
+
+TEST_F(KeptInterface, LooksAsDrawnInFullAsItChangesAndChangesBack) {
+    makeEngine(480, 320, buildRestingSceneWithBar);
+    for (int i = 0; i < 40; ++i) frames("settling", 1);
+    shots.clear();
+    const std::string text = title().text;
+    const float fill = bar().fillAmount();
+    // The frame after a change, the one that keeps it, and one from the copy kept.
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"at rest", [] {}},
+        {"a new text", [&] { title().text = "¡Hola!"; }},
+        {"a fuller bar", [&] { bar().setFill(0.8f); }},
+        {"back as it was",
+         [&] {
+             title().text = text;
+             bar().setFill(fill);
+         }},
+    };
+    for (const auto& [label, change] : steps) {
+        change();
+        frames(label, 3);
+    }
+    expectAsDrawnInFull();
+}
+
+TEST_F(KeptInterface, AButtonIsDrawnOverWhatMovesUnderIt) {
+    // A small ball before the big one moves with it: the places drawn again overlap, and the
+    // button in both must not be blended twice.
+    makeEngine(480, 320, [](rt::Scene& s) {
+        buildRestingSceneWithBar(s);
+        auto& small = s.find("Bola")->addChild("Bolita");
+        small.transform().position = {0.5f, 0.2f, 1.2f};
+        mesh(small, rt::MeshDesc::sphere(0.5f), kBlue);
+    });
+    const glm::vec2 at = projected("Bola") / glm::vec2(480.0f, 320.0f);
+    object("BotonPrueba").getComponent<rt::RectUI>()->anchorMin = at;
+    object("BotonPrueba").getComponent<rt::RectUI>()->anchorMax = at;
+    const glm::vec2 ballAt = projected("Bola");
+    ASSERT_TRUE(rectOf("BotonPrueba").contains(ballAt.x, ballAt.y));
+    for (int i = 0; i < 40; ++i) frames("settling", 1);
+    shots.clear();
+    frames("at rest", 3);
+    const glm::vec2 mid = rectOf("BotonPrueba").center();
+    EXPECT_TRUE(near(shots.back().image.at(static_cast<int>(mid.x), static_cast<int>(mid.y)), kBlue, 0.06f));
+    expectAsDrawnInFull();
+}
 
 TEST_F(RendererTest, TheSkyIsAGradientThatTurnsWithItsRotation) {
     makeEngine(320, 240, [](rt::Scene& s) {
