@@ -124,10 +124,27 @@ struct GlRenderer::Impl {
             keptFilteredHeight = height;
         }
         glBindFramebuffer(GL_FRAMEBUFFER, keptFilteredFbo);
-        filter(d.keptColor, width, height);
+        const glm::ivec4 step = stepFrom(d, keptFilteredVersion, width, height);
+        if (sized && step.z > step.x) {
+            // The sky turned a step: only its pixels, and those the filter reads them into, change.
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(step.x, step.y, step.z - step.x, step.w - step.y);
+            filter(d.keptColor, width, height);
+            glDisable(GL_SCISSOR_TEST);
+        } else {
+            filter(d.keptColor, width, height);
+        }
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         keptFilteredVersion = d.keptVersion;
         return true;
+    }
+    // Where the kept picture of d changed since version `from`, grown by the filter's reach, if
+    // that is known to be only a part of it; else an empty rectangle.
+    static glm::ivec4 stepFrom(const SceneDrawer::Drawn& d, std::uint64_t from, int width, int height) {
+        if (from == 0 || d.keptStepFrom != from) return glm::ivec4(0);
+        const glm::ivec4& r = d.keptStep;
+        return {std::max(r.x - kFilterReach, 0), std::max(r.y - kFilterReach, 0),
+                std::min(r.z + kFilterReach, width), std::min(r.w + kFilterReach, height)};
     }
     // Whether a frame drawn as d can take its filtered picture from the filtered kept one.
     bool reusesKeptFiltered(const SceneDrawer::Drawn* d, int width, int height) const {
@@ -195,9 +212,19 @@ struct GlRenderer::Impl {
         }
         glBindFramebuffer(GL_READ_FRAMEBUFFER, keptFilteredFbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, finalFbo);
-        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-        ui.drawRecorded();
+        // After a step of the sky under the same interface, only the step's pixels are made again.
+        const glm::ivec4 step =
+            finalSignature == ui.signature() ? stepFrom(d, finalVersion, width, height) : glm::ivec4(0);
+        if (step.z > step.x) {
+            glBlitFramebuffer(step.x, step.y, step.z, step.w, step.x, step.y, step.z, step.w,
+                              GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+            ui.drawRecorded({step});
+        } else {
+            glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+            ui.drawRecorded();
+        }
         finalVersion = d.keptVersion;
         finalSignature = ui.signature();
     }

@@ -435,6 +435,8 @@ void SceneDrawer::draw(Engine& engine, int width, int height, int reach) {
         drawn_.fromKept = true;
         drawn_.keptVersion = kept_.version;
         drawn_.keptColor = kept_.target.colorTexture();
+        drawn_.keptStepFrom = kept_.stepFrom;
+        drawn_.keptStep = kept_.stepRect;
     } else {
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         // Every pixel gets a surface or the sky, so a software renderer need not clear the colour too.
@@ -643,22 +645,57 @@ bool SceneDrawer::useKeptScene(std::vector<MeshItem>& items, int width, int heig
         glStencilMask(0xFF);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         drawMeshes(items, false, Pass::Kept);
+        kept_.skyRect = farPixels(width, height);
         drawSky(viewProjection, l);
         kept_.valid = true;
         kept_.signature = sig.value;
         kept_.skyRotation = l.skyRotation;
         kept_.unused = 0;
+        kept_.stepFrom = 0;
         ++kept_.version;
     } else if (kept_.skyRotation != l.skyRotation) {
-        // The sky turned a step: drawn again where the kept depth is still the far plane.
-        kept_.target.bindForDrawing();
-        drawSky(viewProjection, l);
+        // The sky turned a step: drawn again where the kept depth is still the far plane, which is
+        // all that changes.
         kept_.skyRotation = l.skyRotation;
-        ++kept_.version;
+        if (const glm::ivec4& r = kept_.skyRect; !emptyRect(r)) {
+            kept_.target.bindForDrawing();
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(r.x, r.y, r.z - r.x, r.w - r.y);
+            drawSky(viewProjection, l);
+            glDisable(GL_SCISSOR_TEST);
+            kept_.stepFrom = kept_.version;
+            kept_.stepRect = r;
+            ++kept_.version;
+        }
     }
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, width, height);
     return true;
+}
+
+glm::ivec4 SceneDrawer::farPixels(int width, int height) {
+    const glm::ivec4 whole{0, 0, width, height};
+    // OpenGL ES reads no depth back: the sky may be anywhere, then.
+    if (!epoxy_is_desktop_gl()) return whole;
+    std::vector<GLuint> depth(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, kept_.target.resolvedFramebuffer());
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, width, height, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, depth.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    if (glGetError() != GL_NO_ERROR) return whole;
+    glm::ivec4 r{width, height, 0, 0};
+    for (int y = 0; y < height; ++y) {
+        const GLuint* row = &depth[static_cast<std::size_t>(y) * static_cast<std::size_t>(width)];
+        int x0 = 0;
+        while (x0 < width && row[x0] >> 8 != 0xFFFFFFu) ++x0;
+        if (x0 == width) continue;
+        int x1 = width;
+        while (row[x1 - 1] >> 8 != 0xFFFFFFu) --x1;
+        r = {std::min(r.x, x0), std::min(r.y, y), std::max(r.z, x1), y + 1};
+    }
+    return r;
 }
 
 void SceneDrawer::copyKept(GLuint target, int width, int height, std::vector<glm::ivec4>* only) {

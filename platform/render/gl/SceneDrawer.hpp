@@ -51,9 +51,13 @@ class SceneDrawer {
     // over it. A filter of the frame can then reuse its filtered kept picture outside those places.
     struct Drawn {
         bool fromKept = false;
-        bool fewChanges = false;          // the places cover at most half the frame
-        std::uint64_t keptVersion = 0;    // changes whenever the kept picture does
-        GLuint keptColor = 0;             // its colour texture
+        bool fewChanges = false;        // the places cover at most half the frame
+        std::uint64_t keptVersion = 0;  // changes whenever the kept picture does
+        GLuint keptColor = 0;           // its colour texture
+        // The kept picture of keptVersion differs from that of keptStepFrom (if not 0) only inside
+        // keptStep (pixels x0, y0, x1, y1): where the sky turned a step.
+        std::uint64_t keptStepFrom = 0;
+        glm::ivec4 keptStep{0};
         std::vector<glm::ivec4> changed;  // pixels x0, y0, x1, y1
         bool whole = true;                // the buffer holds the whole picture, not only the changed places
     };
@@ -116,6 +120,8 @@ class SceneDrawer {
     // Copies the kept scene into target (the frame's buffer): whole, or only the rectangles given
     // (merged where they overlap much).
     void copyKept(GLuint target, int width, int height, std::vector<glm::ivec4>* only);
+    // The pixels (x0, y0, x1, y1) round every pixel of the kept scene still at the far plane.
+    glm::ivec4 farPixels(int width, int height);
     // Marks the kept items the moving map may shade and where; false when they would cover more
     // than kMostRedrawn of the screen.
     bool markRedrawn(std::vector<MeshItem>& items, int width, int height) const;
@@ -148,7 +154,10 @@ class SceneDrawer {
         GlTarget target;
         bool valid = false;
         std::size_t signature = 0, lastSignature = 0;
-        float skyRotation = 0.0f;   // the sky's turn it holds
+        float skyRotation = 0.0f;    // the sky's turn it holds
+        glm::ivec4 skyRect{0};       // where the sky shows in it
+        std::uint64_t stepFrom = 0;  // the version before the last sky step, if that was the change
+        glm::ivec4 stepRect{0};
         std::uint64_t version = 0;  // counts its changes
         int unused = 0;             // frames drawn without it since it was last drawn
     };
