@@ -1061,13 +1061,21 @@ void SceneDrawer::fillShadow(const ShadowMap& m, const std::vector<const MeshIte
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
-    glDisable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
     depth_.use();
     depth_.set("uLightViewProjection", m.viewProjection);
     for (const MeshItem* it : casters) {
         depth_.set("uModel", it->model);
+        // Of a closed shape, what faces the light is nearer it than what faces away, and covers the
+        // same texels: the far side changes nothing in the map. A plane casts from either side.
+        if (it->renderer->mesh().shape == MeshShape::Plane) {
+            glDisable(GL_CULL_FACE);
+        } else {
+            glEnable(GL_CULL_FACE);
+            glFrontFace(glm::determinant(glm::mat3(it->model)) < 0.0f ? GL_CW : GL_CCW);
+        }
         // Outlines need only be as fine as the map's texels, mostly coarser than the screen's pixels:
         // fewer triangles for a renderer that shades vertices on one thread.
         const GlMeshes::Buffers* b = it->buffers;
@@ -1079,6 +1087,8 @@ void SceneDrawer::fillShadow(const ShadowMap& m, const std::vector<const MeshIte
         glDrawElements(GL_TRIANGLES, b->count, GL_UNSIGNED_INT, nullptr);
     }
     glBindVertexArray(0);
+    glFrontFace(GL_CCW);
+    glDisable(GL_CULL_FACE);
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
