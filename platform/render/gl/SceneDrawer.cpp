@@ -678,7 +678,8 @@ glm::ivec4 SceneDrawer::farPixels(int width, int height) {
     // OpenGL ES reads no depth back: the sky may be anywhere, then.
     if (!epoxy_is_desktop_gl()) return whole;
     std::vector<GLuint> depth(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    while (glGetError() != GL_NO_ERROR) {
+    // Earlier errors set aside (a bounded few: a lost context may keep reporting).
+    for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i) {
     }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, kept_.target.resolvedFramebuffer());
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
