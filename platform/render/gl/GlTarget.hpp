@@ -9,6 +9,9 @@ namespace zibu::rt::gl {
 // that is read back and copied to the window. Keeping the frame here (not in the window's back
 // buffer) is what lets a screenshot read the last frame after it was shown. Without samples the
 // colour is a texture drawn into directly, for a filter pass to read.
+// A colour texture of 4 bytes a pixel, read texel for texel (nearest), for a framebuffer to draw in.
+GLuint newColorTexture(int width, int height);
+
 class GlTarget {
   public:
     GlTarget() = default;

@@ -15,6 +15,7 @@
 #include "platform/render/gl/GlRenderer.hpp"
 #include "platform/render/gl/GlResources.hpp"
 #include "platform/render/gl/GlShaders.hpp"
+#include "platform/render/gl/GlTarget.hpp"
 #include "platform/render/gl/SceneDrawer.hpp"
 #include "platform/runtime/Scene.hpp"
 
@@ -69,12 +70,7 @@ struct Lienzo {
     bool hacer(int ancho, int alto) {
         w = ancho;
         h = alto;
-        glGenTextures(1, &color);
-        glBindTexture(GL_TEXTURE_2D, color);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glBindTexture(GL_TEXTURE_2D, 0);
+        color = newColorTexture(w, h);
         glGenRenderbuffers(1, &depth);
         glBindRenderbuffer(GL_RENDERBUFFER, depth);
         glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);

@@ -44,13 +44,14 @@ struct SceneDrawer::MeshItem {
     glm::vec3 centre;
     float radius;  // of a sphere round it, in world units
     std::string picture;
-    bool inView;             // else drawn only into the shadow map
-    int level;               // of detail drawn on screen
-    bool still = false;      // kept its place and mesh for a while
-    bool lookStill = false;  // and its look
-    bool kept = false;       // drawn in the kept scene
-    bool redrawn = false;    // drawn again over it, where the moving map may shade it: in redraw
-    glm::ivec4 redraw{0};    // pixels x0, y0, x1, y1
+    bool inView;                // else drawn only into the shadow map
+    int level;                  // of detail drawn on screen
+    bool still = false;         // kept its place and mesh for a while
+    bool lookStill = false;     // and its look
+    bool stillLookups = false;  // reads the still map: it reaches it and a still caster may shade it
+    bool kept = false;          // drawn in the kept scene
+    bool redrawn = false;       // drawn again over it, where the moving map may shade it: in redraw
+    glm::ivec4 redraw{0};       // pixels x0, y0, x1, y1
 };
 
 namespace {
@@ -355,6 +356,12 @@ void SceneDrawer::draw(Engine& engine, int width, int height, int reach) {
     mf.shadowSoftness = l.shadowSoftness;
     mf.shadowTexel = 1.0f / static_cast<float>(shadowSize_);
     mf.movingShadowTexel = 1.0f / static_cast<float>(moving_.size);
+    // Whether each surface reads the still map, worked out once for every pass of the frame.
+    for (MeshItem& it : items)
+        it.stillLookups = mf.stillShadows &&
+                          reachesMap(mf.lightViewProjection, it.centre,
+                                     it.radius + 2.0f * mf.normalBias + still_.texelWorld) &&
+                          stillMayShade(it);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, still_.texture);
     glActiveTexture(GL_TEXTURE3);
@@ -544,10 +551,7 @@ void SceneDrawer::drawMeshes(const std::vector<MeshItem>& items, bool transparen
             continue;
         const GLuint tex = pictures_.get(it.picture);
         // The normal bias moves a looked-up point by up to 1.5 times its bias; a texel more for the taps.
-        const bool still = mf.stillShadows &&
-                           reachesMap(mf.lightViewProjection, it.centre,
-                                      it.radius + 2.0f * mf.normalBias + still_.texelWorld) &&
-                           stillMayShade(it);
+        const bool still = it.stillLookups;
         const bool moving = pass != Pass::Kept && mf.movingShadows &&
                             reachesMap(mf.movingLightViewProjection, it.centre,
                                        it.radius + 2.0f * mf.movingNormalBias + moving_.texelWorld);
