@@ -4,6 +4,9 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string>
 
 #ifdef __EMSCRIPTEN__
 #include "platform/web/WebDownload.hpp"
@@ -14,6 +17,32 @@ namespace zibu::rt {
 namespace {
 
 constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+
+#ifndef __EMSCRIPTEN__
+// The few EGL calls and names asked for through SDL, which loaded EGL itself where it uses it.
+using EglGetCurrentDisplay = void* (*)();
+using EglGetCurrentSurface = void* (*)(std::int32_t readDraw);
+using EglQuerySurface = unsigned (*)(void* display, void* surface, std::int32_t attribute,
+                                     std::int32_t* value);
+using EglQueryString = const char* (*)(void* display, std::int32_t name);
+constexpr std::int32_t kEglDraw = 0x3059, kEglExtensions = 0x3055, kEglTextureFormat = 0x3080,
+                       kEglBufferAge = 0x313D;
+
+template <class F>
+F sdlCall(const char* name) {
+    void* p = SDL_GL_GetProcAddress(name);
+    F f = nullptr;
+    static_assert(sizeof f == sizeof p);
+    std::memcpy(&f, &p, sizeof f);
+    return f;
+}
+
+bool hasWord(const char* list, const std::string& word) {
+    if (!list) return false;
+    const std::string all = std::string(" ") + list + " ";
+    return all.find(" " + word + " ") != std::string::npos;
+}
+#endif
 
 // Stick travel past which it counts as the cross held that way, and back under which it lets go.
 constexpr int kStickOn = 16000, kStickOff = 9000;
@@ -120,6 +149,7 @@ bool DesktopWindow::open(const DesktopWindowDef& def, std::string& error) {
     SDL_GL_MakeCurrent(window_, context_);
     if (def.vsync && SDL_GL_SetSwapInterval(1) != 0) log_.info("Window: no vertical sync on this display");
     if (!def.vsync) SDL_GL_SetSwapInterval(0);
+    findBufferAge();
 
     try {
         renderer_ = std::make_unique<gl::GlRenderer>(log_, def.renderer);
@@ -140,7 +170,10 @@ bool DesktopWindow::open(const DesktopWindowDef& def, std::string& error) {
               std::to_string(px.x) + "x" + std::to_string(px.y) + " pixels, " +
               reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
               reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + " (" + SDL_GetCurrentVideoDriver() +
-              ")");
+              ")" +
+              (keepsPixels_ ? ", its buffer kept from frame to frame"
+               : asksAge_   ? ", its buffer's age told"
+                            : ""));
     return true;
 }
 
@@ -243,9 +276,9 @@ bool DesktopWindow::fullscreen() const {
 
 void DesktopWindow::setIcon(const PixelImage& image) {
     if (!window_ || image.empty()) return;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<std::uint8_t*>(image.rgba.data()), image.width, image.height, 32, image.width * 4,
-        SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.rgba.data()), image.width,
+                                           image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) return;
     SDL_SetWindowIcon(window_, surface);
     SDL_FreeSurface(surface);
@@ -268,7 +301,9 @@ void DesktopWindow::stickMoved(std::int32_t pad, int axis, int value, std::vecto
     const int now = value > kStickOn ? 1 : value < -kStickOn ? -1 : std::abs(value) < kStickOff ? 0 : was;
     if (now == was) return;
     const bool horizontal = axis == SDL_CONTROLLER_AXIS_LEFTX;
-    auto name = [&](int dir) { return horizontal ? (dir < 0 ? "PadLeft" : "PadRight") : (dir < 0 ? "PadUp" : "PadDown"); };
+    auto name = [&](int dir) {
+        return horizontal ? (dir < 0 ? "PadLeft" : "PadRight") : (dir < 0 ? "PadUp" : "PadDown");
+    };
     DesktopEvent d;
     d.kind = DesktopEvent::Kind::Key;
     if (was != 0) {
@@ -313,13 +348,15 @@ void DesktopWindow::translate(const SDL_Event& e, std::vector<DesktopEvent>& out
                 case SDL_WINDOWEVENT_HIDDEN:
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_SHOWN: {
-                    const bool hidden = e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN;
+                    const bool hidden = e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                                        e.window.event == SDL_WINDOWEVENT_HIDDEN;
                     if (hidden == hidden_) return;
                     hidden_ = hidden;
                     d.kind = hidden ? K::Hidden : K::Shown;
                     break;
                 }
-                default: return;
+                default:
+                    return;
             }
             break;
         }
@@ -411,8 +448,55 @@ void DesktopWindow::render(Engine& engine) {
     if (!window_ || !renderer_) return;
     SDL_GL_MakeCurrent(window_, context_);
     const glm::ivec2 px = drawableSize();
-    renderer_->render(engine, px.x, px.y);
+    gl::FrameOptions o;
+    o.windowAge = bufferAge();
+    renderer_->render(engine, px.x, px.y, o);
     renderer_->present(0, px.x, px.y);
+}
+
+void DesktopWindow::findBufferAge() {
+    keepsPixels_ = asksAge_ = false;
+    eglCurrentDisplay_ = eglCurrentSurface_ = eglQuerySurface_ = nullptr;
+#ifndef __EMSCRIPTEN__
+    // Only drivers that draw through EGL are asked: elsewhere (GLX) EGL's calls are not SDL's.
+    const char* name = SDL_GetCurrentVideoDriver();
+    const std::string driver = name ? name : "";
+    if (driver != "offscreen" && driver != "wayland" && driver != "kmsdrm") return;
+    const auto display = sdlCall<EglGetCurrentDisplay>("eglGetCurrentDisplay");
+    const auto surface = sdlCall<EglGetCurrentSurface>("eglGetCurrentSurface");
+    const auto query = sdlCall<EglQuerySurface>("eglQuerySurface");
+    const auto extensions = sdlCall<EglQueryString>("eglQueryString");
+    if (!display || !surface || !query || !extensions) return;
+    void* d = display();
+    void* w = surface(kEglDraw);
+    if (!d || !w) return;
+    // Only a pbuffer answers what texture it would make; a window's surface leaves the value as
+    // it was. A pbuffer is what SDL's offscreen driver draws in, and a swap leaves it alone.
+    std::int32_t format = -1;
+    keepsPixels_ = query(d, w, kEglTextureFormat, &format) != 0 && format != -1;
+    asksAge_ = !keepsPixels_ && hasWord(extensions(d, kEglExtensions), "EGL_EXT_buffer_age");
+    eglCurrentDisplay_ = reinterpret_cast<EglCall>(display);
+    eglCurrentSurface_ = reinterpret_cast<EglCall>(surface);
+    eglQuerySurface_ = reinterpret_cast<EglCall>(query);
+#endif
+}
+
+int DesktopWindow::bufferAge() const {
+    if (keepsPixels_) return 1;
+#ifdef __EMSCRIPTEN__
+    return 0;  // a page's canvas is not kept once shown
+#else
+    if (!asksAge_) return 0;
+    const auto display = reinterpret_cast<EglGetCurrentDisplay>(eglCurrentDisplay_);
+    const auto surface = reinterpret_cast<EglGetCurrentSurface>(eglCurrentSurface_);
+    const auto query = reinterpret_cast<EglQuerySurface>(eglQuerySurface_);
+    // Asked each frame, of the surface current now: SDL may make it again (a resize).
+    std::int32_t age = 0;
+    void* d = display();
+    void* w = surface(kEglDraw);
+    if (!d || !w || query(d, w, kEglBufferAge, &age) == 0) return 0;
+    return std::max(age, 0);
+#endif
 }
 
 void DesktopWindow::swap() {

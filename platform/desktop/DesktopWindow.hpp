@@ -75,6 +75,10 @@ class DesktopWindow {
     glm::vec2 toPixels(float windowX, float windowY) const;
     int fingerSlot(std::int64_t touch, std::int64_t finger, bool claim);
     void stickMoved(std::int32_t pad, int axis, int value, std::vector<DesktopEvent>& out);
+    // Finds whether the window's buffer keeps its pixels between frames, and how to ask.
+    void findBufferAge();
+    // Swaps since the window's buffer was drawn, if it holds that frame; 0 when not known.
+    int bufferAge() const;
 
     Log& log_;
     SDL_Window* window_ = nullptr;
@@ -82,10 +86,15 @@ class DesktopWindow {
     std::unique_ptr<gl::GlRenderer> renderer_;
     bool screenSaverWasOn_ = false;
     bool sdlStarted_ = false;
+    // Where SDL draws through EGL: its calls, to ask about the window's buffer.
+    using EglCall = void (*)();
+    EglCall eglCurrentDisplay_ = nullptr, eglCurrentSurface_ = nullptr, eglQuerySurface_ = nullptr;
+    bool keepsPixels_ = false;  // a pbuffer, which a swap leaves as it was
+    bool asksAge_ = false;      // EGL_EXT_buffer_age
     std::map<std::pair<std::int64_t, std::int64_t>, int> fingers_;  // (touch device, finger) -> id
     bool padsStarted_ = false;
     bool hidden_ = false, unfocused_ = false;
-    std::map<std::int32_t, void*> pads_;             // joystick instance -> SDL_GameController
+    std::map<std::int32_t, void*> pads_;                  // joystick instance -> SDL_GameController
     std::map<std::pair<std::int32_t, int>, int> sticks_;  // (pad, axis) -> -1, 0, 1 as a cross direction
 };
 

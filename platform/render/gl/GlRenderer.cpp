@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <glm/vec4.hpp>
 #include <stdexcept>
@@ -12,6 +13,7 @@
 #include "platform/render/gl/GlResources.hpp"
 #include "platform/render/gl/GlShaders.hpp"
 #include "platform/render/gl/GlTarget.hpp"
+#include "platform/render/gl/Places.hpp"
 #include "platform/render/gl/SceneDrawer.hpp"
 #include "platform/render/gl/UiDrawer.hpp"
 
@@ -66,7 +68,8 @@ struct GlRenderer::Impl {
     GlTarget frame, scratch, picture;
     int samples = 0;
     bool filtered = false;
-    GlProgram edges;
+    GlProgram edges, edgesInPlaces, copyInPlaces;
+    Places places;
     GLuint emptyVao = 0;
     std::string lastError;
     // What the last filtered frame was drawn from, to put the picture together again when it is read.
@@ -85,9 +88,30 @@ struct GlRenderer::Impl {
     GLuint finalTexture = 0, finalFbo = 0;
     int finalWidth = 0, finalHeight = 0;
     std::uint64_t finalVersion = 0, finalSignature = 0;
+    // The final copy of finalVersion differs from that of finalStepFrom (if not 0) only inside
+    // finalStep: where the sky turned a step.
+    std::uint64_t finalStepFrom = 0;
+    glm::ivec4 finalStep{0};
     std::uint64_t lastUiSignature = 0;  // of the interface of the last frame rendered
     bool lastUiRecorded = false;
     std::vector<glm::ivec4> pieces;  // where a frame filters
+    std::vector<glm::ivec4> putBack;
+    // The last frames put together in the window, newest first: whether they were the final copy
+    // with the filter and the interface drawn again in `pieces` only, and which copy. A window that
+    // keeps its pixels then needs only those places put back, not a whole copy.
+    struct InWindow {
+        bool overFinal = false;
+        std::uint64_t finalVersion = 0, finalSignature = 0;
+        int width = 0, height = 0;
+        std::vector<glm::ivec4> pieces;
+    };
+    static constexpr int kWindowFrames = 3;
+    std::array<InWindow, kWindowFrames> inWindow;
+    // The window got something else: what it held is not known any more.
+    void forgetWindow() {
+        std::rotate(inWindow.rbegin(), inWindow.rbegin() + 1, inWindow.rend());
+        inWindow[0] = {};
+    }
     int framesWithoutKept = 0;
     static constexpr int kReleaseKeptFilteredAfter = 600;
     SceneDrawer::Drawn frameDrawn;          // how the frame in `frame` was drawn
@@ -98,7 +122,7 @@ struct GlRenderer::Impl {
         if (finalTexture) glDeleteTextures(1, &finalTexture);
         finalFbo = finalTexture = 0;
         finalWidth = finalHeight = 0;
-        finalVersion = finalSignature = 0;
+        finalVersion = finalSignature = finalStepFrom = 0;
     }
     void releaseKeptFiltered() {
         releaseFinal();
@@ -210,11 +234,14 @@ struct GlRenderer::Impl {
         // After a step of the sky under the same interface, only the step's pixels are made again.
         const glm::ivec4 step =
             finalSignature == ui.signature() ? stepFrom(d, finalVersion, width, height) : glm::ivec4(0);
+        finalStepFrom = 0;
         if (step.z > step.x) {
             glBlitFramebuffer(step.x, step.y, step.z, step.w, step.x, step.y, step.z, step.w,
                               GL_COLOR_BUFFER_BIT, GL_NEAREST);
             glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
             ui.drawRecorded({step});
+            finalStepFrom = finalVersion;
+            finalStep = step;
         } else {
             glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
             glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
@@ -231,7 +258,20 @@ struct GlRenderer::Impl {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
         glBindFramebuffer(GL_FRAMEBUFFER, into);
     }
-    // The changed places grown by the filter's reach, within the frame.
+    // A program over places of the bound framebuffer, reading texture.
+    void drawPlaces(GlProgram& p, GLuint texture, const std::vector<glm::ivec4>& where, int width,
+                    int height) {
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        p.use();
+        p.set("uFrame", 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        places.draw(p, where, width, height);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
+    // The changed places grown by the filter's reach, within the frame, none overlapping another.
     void filterPieces(const std::vector<glm::ivec4>& changed, int width, int height) {
         pieces.clear();
         for (const glm::ivec4& r : changed) {
@@ -239,19 +279,24 @@ struct GlRenderer::Impl {
                                std::min(r.z + kFilterReach, width), std::min(r.w + kFilterReach, height)};
             if (g.z > g.x && g.w > g.y) pieces.push_back(g);
         }
+        pieces = disjointUnion(pieces);
     }
 
     // The scene of `source` through the edge filter into the bound framebuffer, the interface over it.
     // Drawn as d over the kept scene, only the places it changed are filtered; the rest is the
     // filtered kept picture, which the filter of those pixels would give again. With the final copy
-    // at hand the interface too is drawn only there. keepFinal: a frame rendered, which may make it.
+    // at hand the interface too is drawn only there. inWindowAt: a frame rendered into the window,
+    // which may make the final copy; the window held what inWindow[inWindowAt - 1] tells, if it is
+    // at least 1.
     void compose(const GlTarget& source, Engine* engine, int width, int height, const FrameOptions& o,
-                 const SceneDrawer::Drawn* d = nullptr, bool keepFinal = false) {
+                 const SceneDrawer::Drawn* d = nullptr, int inWindowAt = -1) {
         const bool withUi = engine && o.interface;
+        const bool keepFinal = inWindowAt >= 0;
         if (withUi) ui.record(*engine, width, height);
         if (!reusesKeptFiltered(d, width, height)) {
             filter(source.colorTexture(), width, height);
             if (withUi) ui.drawRecorded();
+            if (keepFinal) forgetWindow();
             return;
         }
         GLint bound = 0;
@@ -264,22 +309,31 @@ struct GlRenderer::Impl {
             glBindFramebuffer(GL_FRAMEBUFFER, into);
         }
         const bool useFinal = withUi && finalHolds(*d, width, height, ui.signature());
-        if (useFinal)
+        const InWindow* held =
+            inWindowAt >= 1 && inWindowAt <= kWindowFrames ? &inWindow[inWindowAt - 1] : nullptr;
+        const bool sameFinal = held && held->overFinal && held->finalSignature == finalSignature &&
+                               held->width == width && held->height == height &&
+                               (held->finalVersion == finalVersion || held->finalVersion == finalStepFrom);
+        if (useFinal && sameFinal) {
+            // The window holds the final copy but where that frame drew over it, and where the sky
+            // turned since: only there it is put back (this frame's places are filtered below).
+            putBack = held->pieces;
+            if (held->finalVersion != finalVersion) putBack.push_back(finalStep);
+            drawPlaces(copyInPlaces, finalTexture, disjointUnion(putBack), width, height);
+        } else if (useFinal)
             copyWhole(finalFbo, into, width, height);
         else
             copyWhole(keptFilteredFbo, into, width, height);
         filterPieces(d->changed, width, height);
-        glViewport(0, 0, width, height);
-        glEnable(GL_SCISSOR_TEST);
-        for (const glm::ivec4& r : pieces) {
-            glScissor(r.x, r.y, r.z - r.x, r.w - r.y);
-            filter(source.colorTexture(), width, height);
-        }
-        glDisable(GL_SCISSOR_TEST);
+        drawPlaces(edgesInPlaces, source.colorTexture(), pieces, width, height);
         if (useFinal)
             ui.drawRecorded(pieces);
         else if (withUi)
             ui.drawRecorded();
+        if (keepFinal) {
+            forgetWindow();
+            if (useFinal) inWindow[0] = {true, finalVersion, finalSignature, width, height, pieces};
+        }
     }
     bool composeInto(GlTarget& target, const GlTarget& source, Engine* engine, const FrameOptions& o,
                      const SceneDrawer::Drawn* d = nullptr) {
@@ -335,7 +389,10 @@ bool GlRenderer::init(std::string& error) {
     if (impl_->filtered) impl_->samples = 0;
     impl_->scene.setCheapShadows(impl_->filtered);
     if (!impl_->scene.init(error) || !impl_->ui.init(error) ||
-        !impl_->edges.build("edges", shaders::kSkyVertex, shaders::kEdgeFilterFragment, error))
+        !impl_->edges.build("edges", shaders::kSkyVertex, shaders::kEdgeFilterFragment, error) ||
+        !impl_->edgesInPlaces.build("edges in places", Places::vertexShader(), shaders::kEdgeFilterFragment,
+                                    error) ||
+        !impl_->copyInPlaces.build("copy in places", Places::vertexShader(), shaders::kCopyFragment, error))
         return false;
     glGenVertexArrays(1, &impl_->emptyVao);
     if (!impl_->faces.ok()) impl_->log.error("Renderer: " + impl_->faces.error() + "; texts are not drawn");
@@ -352,8 +409,11 @@ void GlRenderer::render(Engine& engine, int width, int height, const FrameOption
     const bool keptFilteredReady =
         m.filtered && m.keptFilteredWidth == width && m.keptFilteredHeight == height;
     if (m.finalFbo && (m.finalWidth != width || m.finalHeight != height)) m.releaseFinal();
-    if (!m.drawInto(m.frame, engine, width, height, options, keptFilteredReady ? 2 * Impl::kFilterReach : -1))
+    if (!m.drawInto(m.frame, engine, width, height, options,
+                    keptFilteredReady ? 2 * Impl::kFilterReach : -1)) {
+        m.forgetWindow();
         return;
+    }
     if (!m.filtered) return;
     m.frameDrawn = m.scene.lastDrawn();
     if (m.frameDrawn.fromKept && m.frameDrawn.fewChanges) {
@@ -364,7 +424,7 @@ void GlRenderer::render(Engine& engine, int width, int height, const FrameOption
     }
     // Straight into the window: a copy of a whole picture costs a software renderer a frame's tenth.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    m.compose(m.frame, &engine, width, height, options, &m.frameDrawn, true);
+    m.compose(m.frame, &engine, width, height, options, &m.frameDrawn, std::max(options.windowAge, 0));
     m.lastUiRecorded = options.interface;
     m.lastUiSignature = options.interface ? m.ui.signature() : 0;
     m.lastEngine = &engine;
@@ -379,6 +439,7 @@ void GlRenderer::renderFloor(int width, int height) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, width, height);
         m.scene.drawFloor();
+        m.forgetWindow();
         m.lastInWindow = false;
         m.lastEngine = nullptr;
         return;
@@ -395,8 +456,10 @@ void GlRenderer::present(unsigned framebuffer, int width, int height) {
     }
     if (m.lastInWindow && framebuffer == 0 && width == m.frame.width() && height == m.frame.height()) return;
     if (!m.lastEngine) return;
-    if (m.composeInto(m.picture, m.frame, m.lastEngine, m.lastOptions, &m.frameDrawn))
+    if (m.composeInto(m.picture, m.frame, m.lastEngine, m.lastOptions, &m.frameDrawn)) {
         m.picture.blitTo(framebuffer, width, height);
+        if (framebuffer == 0) m.forgetWindow();
+    }
 }
 
 PixelImage GlRenderer::readPixels() const {

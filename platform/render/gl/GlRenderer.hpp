@@ -20,6 +20,9 @@ struct GlRendererDef {
 
 struct FrameOptions {
     bool interface = true;  // false: the 3D scene alone (photo mode)
+    // For render: the window's buffer holds what render put in it this many frames (swaps) ago,
+    // 1 for the last one; 0 when its pixels are not known to last (then it is drawn whole).
+    int windowAge = 0;
 };
 
 // The OpenGL 3.3 core renderer of the engine's scenes and interface. Every call needs the GL context

@@ -346,6 +346,13 @@ void main() {
 }
 )";
 
+// A picture's pixels as they are, where it is drawn.
+const char* const kCopyFragment = R"(#version 330 core
+uniform sampler2D uFrame;
+out vec4 fragColor;
+void main() { fragColor = texelFetch(uFrame, ivec2(gl_FragCoord.xy), 0); }
+)";
+
 // One triangle over the middle of the screen, in a flat colour.
 const char* const kFloorVertex = R"(#version 330 core
 void main() {

@@ -13,6 +13,7 @@ extern const char* const kSkyRayVertex;
 extern const char* const kSkyFragment;
 extern const char* const kCloudFieldFragment;
 extern const char* const kEdgeFilterFragment;
+extern const char* const kCopyFragment;
 extern const char* const kFloorVertex;
 extern const char* const kFloorFragment;
 extern const char* const kParticleVertex;

@@ -10,10 +10,11 @@
 
 namespace zibu::test {
 
-// An OpenGL 3.3 core context on SDL's offscreen driver (Mesa's software renderer), no display needed.
+// An OpenGL 3.3 core context on SDL's offscreen driver (Mesa's software renderer), no display needed,
+// with a window (a pbuffer) of width x height pixels.
 class GlContext {
   public:
-    GlContext() {
+    explicit GlContext(int width = 64, int height = 64) {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -23,7 +24,7 @@ class GlContext {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        window_ = SDL_CreateWindow("test", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        window_ = SDL_CreateWindow("test", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
         if (window_) context_ = SDL_GL_CreateContext(window_);
         if (!context_) error_ = SDL_GetError();
     }
@@ -36,6 +37,7 @@ class GlContext {
     GlContext& operator=(const GlContext&) = delete;
 
     bool ok() const { return context_ != nullptr; }
+    void swap() { SDL_GL_SwapWindow(window_); }
     const std::string& error() const { return error_; }
 
   private:

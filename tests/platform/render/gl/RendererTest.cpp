@@ -146,7 +146,7 @@ class RendererTest : public ::testing::Test {
         return n;
     }
 
-    test::GlContext gl;
+    test::GlContext gl{480, 320};  // the window's size, for what is drawn into it
     test::TempDir dir;
     rt::Log log{false};
     std::unique_ptr<rt::Engine> engine;
@@ -615,6 +615,55 @@ TEST_F(KeptInterface, AButtonIsDrawnOverWhatMovesUnderIt) {
     const glm::vec2 mid = rectOf("BotonPrueba").center();
     EXPECT_TRUE(near(shots.back().image.at(static_cast<int>(mid.x), static_cast<int>(mid.y)), kBlue, 0.06f));
     expectAsDrawnInFull();
+}
+
+TEST_F(KeptInterface, AWindowThatKeepsItsPixelsShowsEachFrameWhole) {
+    // A window whose buffer keeps the last frame gets back only what that frame drew over the kept
+    // copy, and where the sky turned: it must still show every frame as read.
+    makeEngine(480, 320, buildRestingSceneWithBar);
+    rt::Material& sky = object("Cielo").getComponent<rt::Sky>()->material;
+    rt::gl::FrameOptions keeps;
+    keeps.windowAge = 1;
+    const auto window = [&] {
+        rt::PixelImage img;
+        img.width = 480;
+        img.height = 320;
+        img.rgba.resize(480u * 320u * 4u);
+        std::vector<std::uint8_t> rows(img.rgba.size());
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, 480, 320, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+        for (int y = 0; y < 320; ++y)
+            std::copy_n(&rows[static_cast<std::size_t>(y) * 480u * 4u], 480u * 4u,
+                        &img.rgba[static_cast<std::size_t>(319 - y) * 480u * 4u]);
+        return img;
+    };
+    int n = 0;
+    const auto shown = [&](const std::string& label) {
+        ball().position.x = ball().position.x == 0.0f ? 0.3f : 0.0f;
+        renderer->render(*engine, 480, 320, keeps);
+        gl.swap();
+        SCOPED_TRACE(label + " " + std::to_string(++n));
+        const rt::PixelImage read = renderer->readPixels();
+        ASSERT_EQ(read.rgba.size(), window().rgba.size());
+        // The window's own format may round a blend a level apart.
+        EXPECT_LE(largestDifference(read, window()), 1.0f / 255.0f);
+    };
+    for (int i = 0; i < 40; ++i) shown("settling");
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"at rest", [] {}},
+        {"a sky step", [&] { sky.setFloat(rt::Sky::kRotation, 20.0f); }},
+        {"a new text", [&] { title().text = "¡Hola!"; }},
+        {"a fuller bar", [&] { bar().setFill(0.8f); }},
+    };
+    for (const auto& [label, change] : steps) {
+        change();
+        for (int i = 0; i < 3; ++i) shown(label);
+    }
+    // A frame the window's buffer does not hold (another frame was drawn in it) is drawn whole.
+    renderer->renderFloor(480, 320);
+    gl.swap();
+    shown("after another picture");
 }
 
 TEST_F(RendererTest, TheSkyIsAGradientThatTurnsWithItsRotation) {
