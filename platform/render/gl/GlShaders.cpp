@@ -26,9 +26,19 @@ void main() {
 )";
 
 const char* const kMeshFragment = R"(#version 330 core
+// KEPT_LAYERS: also what the kept picture needs to be shaded by the moving map later (attachments 1
+// and 2). KEPT_SHADOW: that shading, over the kept picture's pixels, with no mesh.
+#ifndef KEPT_LAYERS
+#define KEPT_LAYERS 0
+#endif
+#ifndef KEPT_SHADOW
+#define KEPT_SHADOW 0
+#endif
+#if !KEPT_SHADOW
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
+#endif
 uniform vec4 uColor;
 uniform vec3 uAlbedo;  // uColor in linear light
 uniform vec3 uEmission;
@@ -53,9 +63,6 @@ uniform sampler2DShadow uMovingShadowMap;
 uniform mat4 uMovingLightViewProjection;
 uniform float uMovingNormalBias;
 uniform float uMovingShadowTexel;
-#ifndef MARK_MOVING
-#define MARK_MOVING 0
-#endif
 #ifdef VARIANT
 // Switches fixed when the program is built: a software renderer runs both sides of every branch,
 // so a switch left to a uniform costs what it turns off.
@@ -73,7 +80,11 @@ uniform int uMovingShadows;
 uniform int uShadowTaps;  // 9 or 4
 #define uMovingShadowTaps uShadowTaps
 #endif
-out vec4 fragColor;
+layout(location = 0) out vec4 fragColor;
+#if KEPT_LAYERS
+layout(location = 1) out vec4 fragShaded;  // the colour fully in the shadow, and how lit it is
+layout(location = 2) out vec4 fragNormal;
+#endif
 
 // The 2.2 gamma curves, fitted without pow (which a software renderer makes of a logarithm and an
 // exponential per channel): within 0.2 of a step of 8-bit colour over 0..1.
@@ -98,10 +109,10 @@ vec3 filmic(vec3 x) {
     return clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);
 }
 
-// How much of the light reaches this point past one shadow map, 0..1.
-float lightPast(sampler2DShadow map, mat4 viewProjection, float normalBias, float texel, int taps, vec3 n,
-                vec3 l) {
-    vec3 biased = vWorld + n * normalBias * (1.5 - max(dot(n, l), 0.0));
+// How much of the light reaches a point past one shadow map, 0..1.
+float lightPast(vec3 world, sampler2DShadow map, mat4 viewProjection, float normalBias, float texel, int taps,
+                vec3 n, vec3 l) {
+    vec3 biased = world + n * normalBias * (1.5 - max(dot(n, l), 0.0));
     vec4 p = viewProjection * vec4(biased, 1.0);
     vec3 s = p.xyz / p.w * 0.5 + 0.5;
     // Outside the map is lit. Chosen at the end rather than returned early: a software renderer
@@ -130,25 +141,43 @@ float lightPast(sampler2DShadow map, mat4 viewProjection, float normalBias, floa
     return outside ? 1.0 : lit;
 }
 
-#if MARK_MOVING
-// Marks where the moving map shades a surface (the stencil, where this is drawn): the only places
-// the kept picture needs drawing again.
+#if KEPT_SHADOW
+uniform sampler2D uKeptColor;
+uniform sampler2D uKeptShaded;
+uniform sampler2D uKeptNormal;
+uniform sampler2D uKeptDepth;
+uniform mat4 uInverseViewProjection;
+uniform vec2 uViewport;
+// filmic's inverse over 0..1: the light a colour of the kept picture was made from.
+vec3 unfilmic(vec3 y) {
+    y = min(y, vec3(0.999));
+    vec3 a = 2.51 - 2.43 * y, b = 0.03 - 0.59 * y;
+    return (sqrt(b * b + 0.56 * y * a) - b) / (2.0 * a);
+}
+// The kept picture where the moving map shades it: a pixel's light is linear in how lit it is, so
+// it lies between the kept colour and the one fully in the shadow, by the moving map's share.
 void main() {
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    float lit = lightPast(uMovingShadowMap, uMovingLightViewProjection, uMovingNormalBias, uMovingShadowTexel,
-                          uMovingShadowTaps, n, -uLightDirection);
-    if (lit >= 1.0) discard;
-    fragColor = vec4(0.0);
+    ivec2 p = ivec2(gl_FragCoord.xy);
+    vec4 kept = texelFetch(uKeptColor, p, 0);
+    vec4 shaded = texelFetch(uKeptShaded, p, 0);
+    float depth = texelFetch(uKeptDepth, p, 0).r;
+    vec3 n = normalize(texelFetch(uKeptNormal, p, 0).xyz * 2.0 - 1.0);
+    vec4 w = uInverseViewProjection * vec4(gl_FragCoord.xy / uViewport * 2.0 - 1.0, depth * 2.0 - 1.0, 1.0);
+    float lit = lightPast(w.xyz / w.w, uMovingShadowMap, uMovingLightViewProjection, uMovingNormalBias,
+                          uMovingShadowTexel, uMovingShadowTaps, n, -uLightDirection);
+    float still = shaded.a;
+    vec3 x = mix(unfilmic(toLinear(shaded.rgb)), unfilmic(toLinear(kept.rgb)), clamp(lit / max(still, 1e-3), 0.0, 1.0));
+    bool asKept = lit >= still || depth >= 1.0 || shaded.rgb == kept.rgb;
+    fragColor = asKept ? kept : vec4(toSrgb(filmic(x)), kept.a);
 }
 #else
 // Two maps: what stood still a while, drawn again only when that changes, and what moves.
 float shadowFactor(vec3 n, vec3 l) {
     float lit = 1.0;
     if (uShadows == 1)
-        lit = lightPast(uShadowMap, uLightViewProjection, uNormalBias, uShadowTexel, uShadowTaps, n, l);
+        lit = lightPast(vWorld, uShadowMap, uLightViewProjection, uNormalBias, uShadowTexel, uShadowTaps, n, l);
     if (uMovingShadows == 1)
-        lit = min(lit, lightPast(uMovingShadowMap, uMovingLightViewProjection, uMovingNormalBias,
+        lit = min(lit, lightPast(vWorld, uMovingShadowMap, uMovingLightViewProjection, uMovingNormalBias,
                                  uMovingShadowTexel, uMovingShadowTaps, n, l));
     return lit;
 }
@@ -158,6 +187,10 @@ void main() {
     if (uTextured == 1) base *= texture(uPicture, vUv * uPictureST.xy + uPictureST.zw);
     if (uUnlit == 1) {
         fragColor = vec4(base.rgb + uEmission, base.a);
+#if KEPT_LAYERS
+        fragShaded = vec4(fragColor.rgb, 1.0);
+        fragNormal = vec4(0.5, 1.0, 0.5, 1.0);
+#endif
         return;
     }
     vec3 n = normalize(vNormal);
@@ -191,6 +224,13 @@ void main() {
 
     color += uEmissionLinear;
     fragColor = vec4(toSrgb(filmic(color * 1.05)), base.a);
+#if KEPT_LAYERS
+    // The same with no light past the shadow maps: all but the shadowed share of the sun.
+    vec3 inShadow = albedo * (ambient + uLightColor * diffuse * (1.0 - uShadowStrength)) +
+                    (uLightColor * 0.45 + uSkyTop * 0.55) * rim * 0.32 * uRim + uEmissionLinear;
+    fragShaded = vec4(toSrgb(filmic(inShadow * 1.05)), shadow);
+    fragNormal = vec4(n * 0.5 + 0.5, 1.0);
+#endif
 }
 #endif
 )";

@@ -1,5 +1,7 @@
 #include "platform/render/gl/GlTarget.hpp"
 
+#include <algorithm>
+
 namespace zibu::rt::gl {
 
 GLuint newColorTexture(int width, int height) {
@@ -24,13 +26,31 @@ void GlTarget::release() {
     for (GLuint rb : rbs)
         if (rb) glDeleteRenderbuffers(1, &rb);
     if (colorTexture_) glDeleteTextures(1, &colorTexture_);
-    drawFbo_ = resolveFbo_ = drawColor_ = drawDepth_ = resolveColor_ = colorTexture_ = 0;
-    width_ = height_ = 0;
+    for (GLuint& t : layerTextures_)
+        if (t) glDeleteTextures(1, &t), t = 0;
+    if (depthTexture_) glDeleteTextures(1, &depthTexture_);
+    drawFbo_ = resolveFbo_ = drawColor_ = drawDepth_ = resolveColor_ = colorTexture_ = depthTexture_ = 0;
+    width_ = height_ = layers_ = 0;
     samples_ = -1;
 }
 
 bool GlTarget::ensure(int width, int height, int samples, std::string& error) {
-    if (width == width_ && height == height_ && samples == samples_ && drawFbo_) return true;
+    return make(width, height, samples, 0, error);
+}
+
+bool GlTarget::ensureLayers(int width, int height, int layers, std::string& error) {
+    return make(width, height, 0, std::clamp(layers, 1, kMostLayers), error);
+}
+
+void GlTarget::drawBuffers(bool layers) const {
+    const GLenum all[] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1, GL_COLOR_ATTACHMENT2,
+                          GL_COLOR_ATTACHMENT3};
+    glDrawBuffers(layers ? 1 + layers_ : 1, all);
+}
+
+bool GlTarget::make(int width, int height, int samples, int layers, std::string& error) {
+    if (width == width_ && height == height_ && samples == samples_ && layers == layers_ && drawFbo_)
+        return true;
     release();
     auto storage = [&](GLuint& rb, GLenum format, int s) {
         glGenRenderbuffers(1, &rb);
@@ -56,8 +76,25 @@ bool GlTarget::ensure(int width, int height, int samples, std::string& error) {
         glBindTexture(GL_TEXTURE_2D, 0);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTexture_, 0);
     }
-    storage(drawDepth_, GL_DEPTH24_STENCIL8, samples);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, drawDepth_);
+    if (layers > 0) {
+        for (int i = 0; i < layers; ++i) {
+            layerTextures_[i] = newColorTexture(width, height);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, static_cast<GLenum>(GL_COLOR_ATTACHMENT1 + i),
+                                   GL_TEXTURE_2D, layerTextures_[i], 0);
+        }
+        glGenTextures(1, &depthTexture_);
+        glBindTexture(GL_TEXTURE_2D, depthTexture_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH24_STENCIL8, width, height, 0, GL_DEPTH_STENCIL,
+                     GL_UNSIGNED_INT_24_8, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, depthTexture_, 0);
+        layers_ = layers;
+    } else {
+        storage(drawDepth_, GL_DEPTH24_STENCIL8, samples);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, drawDepth_);
+    }
     const GLenum drawStatus = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     if (samples == 0) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);

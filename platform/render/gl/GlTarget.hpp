@@ -21,6 +21,11 @@ class GlTarget {
 
     // (Re)makes the buffers when the size or sample count changes; false with a reason.
     bool ensure(int width, int height, int samples, std::string& error);
+    // Without samples, with `layers` more colour textures of 4 bytes a pixel drawn in as attachments
+    // 1, 2... (when drawBuffers says so) and the depth as a texture: for a later pass to read.
+    bool ensureLayers(int width, int height, int layers, std::string& error);
+    // Draws into the colour texture alone, or into the layers too.
+    void drawBuffers(bool layers) const;
     void bindForDrawing() const;
     // Resolves the samples into the plain buffer.
     void resolve() const;
@@ -29,13 +34,19 @@ class GlTarget {
     GLuint resolvedFramebuffer() const { return samples_ > 0 ? resolveFbo_ : drawFbo_; }
     // The colour texture of a target without samples; 0 otherwise.
     GLuint colorTexture() const { return colorTexture_; }
+    GLuint layerTexture(int i) const { return i >= 0 && i < layers_ ? layerTextures_[i] : 0; }
+    GLuint depthTexture() const { return depthTexture_; }
     int width() const { return width_; }
     int height() const { return height_; }
     // Frees the buffers; ensure makes them again.
     void release();
 
   private:
-    int width_ = 0, height_ = 0, samples_ = -1;
+    bool make(int width, int height, int samples, int layers, std::string& error);
+    static constexpr int kMostLayers = 3;
+    int width_ = 0, height_ = 0, samples_ = -1, layers_ = 0;
+    GLuint layerTextures_[kMostLayers] = {};
+    GLuint depthTexture_ = 0;
     GLuint drawFbo_ = 0, drawColor_ = 0, drawDepth_ = 0;
     GLuint resolveFbo_ = 0, resolveColor_ = 0;
     GLuint colorTexture_ = 0;

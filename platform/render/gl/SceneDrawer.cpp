@@ -413,31 +413,29 @@ void SceneDrawer::draw(Engine& engine, int width, int height, int reach) {
         }
         copyKept(static_cast<GLuint>(target), width, height, partly ? &copyRects_ : nullptr);
         drawn_.whole = !partly;
-        // Where the moving map may shade them, the still surfaces it reaches are drawn again over
-        // their kept selves: the same triangles at the same depths, so only what shows passes.
-        // First a cheap pass marks in the stencil where it does shade them (the copied kept stencil
-        // is clear); then the full shading runs only there, which a software renderer skips
-        // block by block elsewhere.
-        glEnable(GL_SCISSOR_TEST);
-        glDepthFunc(GL_LEQUAL);
-        glDepthMask(GL_FALSE);
-        const bool marks = mf.movingShadows && &meshProgram(false, false, false, true, true) != &mesh_;
-        if (marks) {
-            glEnable(GL_STENCIL_TEST);
-            glStencilMask(0xFF);
-            glStencilFunc(GL_ALWAYS, 1, 0xFF);
-            glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
-            glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-            drawMeshes(items, false, Pass::Mark);
-            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-            glStencilFunc(GL_EQUAL, 1, 0xFF);
-            glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+        // Where the moving map may shade the still surfaces, their kept pixels are shaded by it from
+        // the kept layers, with no mesh drawn; or, without that program, the surfaces are drawn again
+        // over their kept selves (the same triangles at the same depths, so only what shows passes).
+        GlProgram* shade = mf.movingShadows ? keptShadowProgram() : nullptr;
+        if (shade) {
+            shadowPlaces_.clear();
+            for (const MeshItem& it : items)
+                if (it.redrawn) shadowPlaces_.push_back(it.redraw);
+            shadowPlaces_ = disjointUnion(shadowPlaces_);
+            shade->use();
+            shade->set("uInverseViewProjection", glm::inverse(mf.viewProjection));
+            glDisable(GL_DEPTH_TEST);
+            places_.draw(*shade, shadowPlaces_, width, height);
+            glEnable(GL_DEPTH_TEST);
+        } else {
+            glEnable(GL_SCISSOR_TEST);
+            glDepthFunc(GL_LEQUAL);
+            glDepthMask(GL_FALSE);
+            drawMeshes(items, false, Pass::Redrawn);
+            glDepthMask(GL_TRUE);
+            glDepthFunc(GL_LESS);
+            glDisable(GL_SCISSOR_TEST);
         }
-        drawMeshes(items, false, Pass::Redrawn);
-        glDisable(GL_STENCIL_TEST);
-        glDepthMask(GL_TRUE);
-        glDepthFunc(GL_LESS);
-        glDisable(GL_SCISSOR_TEST);
         drawMeshes(items, false, Pass::Rest);
         drawn_.fromKept = true;
         drawn_.keptVersion = kept_.version;
@@ -477,21 +475,61 @@ void SceneDrawer::drawFloor() {
     glBindVertexArray(0);
 }
 
-GlProgram& SceneDrawer::meshProgram(bool textured, bool unlit, bool stillShadows, bool movingShadows,
-                                    bool mark) {
-    if (mark) textured = unlit = stillShadows = false, movingShadows = true;
-    const bool still = stillShadows && !unlit, moving = movingShadows && !unlit;
-    MeshVariant& v = meshVariants_[(textured ? 1 : 0) | (unlit ? 2 : 0) | (still ? 4 : 0) | (moving ? 8 : 0) |
-                                   (mark ? 16 : 0)];
+namespace {
+
+std::string variantDefines(bool textured, bool unlit, bool still, bool moving, bool cheap) {
+    const char* taps = cheap ? "4" : "9";
+    return std::string("#define VARIANT 1\n") + "#define TEXTURED " + (textured ? "1" : "0") + "\n" +
+           "#define UNLIT " + (unlit ? "1" : "0") + "\n" + "#define STILL_SHADOWS " + (still ? "1" : "0") +
+           "\n" + "#define MOVING_SHADOWS " + (moving ? "1" : "0") + "\n" + "#define SHADOW_TAPS " + taps +
+           "\n" + "#define MOVING_SHADOW_TAPS " + taps + "\n";
+}
+
+}  // namespace
+
+GlProgram* SceneDrawer::keptShadowProgram() {
+    MeshVariant& v = keptShadow_;
     if (!v.built && !v.failed) {
         const std::string defines =
-            std::string("#define VARIANT 1\n") + "#define TEXTURED " + (textured ? "1" : "0") + "\n" +
-            "#define UNLIT " + (unlit ? "1" : "0") + "\n" + "#define STILL_SHADOWS " + (still ? "1" : "0") +
-            "\n" + "#define MOVING_SHADOWS " + (moving ? "1" : "0") + "\n" + "#define SHADOW_TAPS " +
-            (cheapShadows_ ? "4" : "9") + "\n" + "#define MOVING_SHADOW_TAPS " + (cheapShadows_ ? "4" : "9") +
-            "\n" + "#define MARK_MOVING " + (mark ? "1" : "0") + "\n";
+            variantDefines(false, false, false, true, cheapShadows_) + "#define KEPT_SHADOW 1\n";
         std::string error;
-        v.built = v.program.build(mark ? "mesh mark" : "mesh variant", shaders::kMeshVertex,
+        v.built = v.program.build("kept shadow", Places::vertexShader(),
+                                  shaders::withDefines(shaders::kMeshFragment, defines).c_str(), error);
+        v.failed = !v.built;
+        if (v.built) {
+            v.program.use();
+            v.program.set("uKeptColor", 4);
+            v.program.set("uKeptShaded", 5);
+            v.program.set("uKeptNormal", 6);
+            v.program.set("uKeptDepth", 7);
+        }
+    }
+    if (!v.built) return nullptr;
+    v.program.use();
+    if (v.frame != frameCount_) {
+        v.frame = frameCount_;
+        setFrameUniforms(v.program, true);
+    }
+    const GLuint layers[] = {kept_.target.colorTexture(), kept_.target.layerTexture(0),
+                             kept_.target.layerTexture(1), kept_.target.depthTexture()};
+    for (int i = 0; i < 4; ++i) {
+        glActiveTexture(static_cast<GLenum>(GL_TEXTURE4 + i));
+        glBindTexture(GL_TEXTURE_2D, layers[i]);
+    }
+    glActiveTexture(GL_TEXTURE0);
+    return &v.program;
+}
+
+GlProgram& SceneDrawer::meshProgram(bool textured, bool unlit, bool stillShadows, bool movingShadows,
+                                    bool layers) {
+    const bool still = stillShadows && !unlit, moving = movingShadows && !unlit;
+    MeshVariant& v = meshVariants_[(textured ? 1 : 0) | (unlit ? 2 : 0) | (still ? 4 : 0) | (moving ? 8 : 0) |
+                                   (layers ? 16 : 0)];
+    if (!v.built && !v.failed) {
+        const std::string defines = variantDefines(textured, unlit, still, moving, cheapShadows_) +
+                                    "#define KEPT_LAYERS " + (layers ? "1" : "0") + "\n";
+        std::string error;
+        v.built = v.program.build(layers ? "mesh kept" : "mesh variant", shaders::kMeshVertex,
                                   shaders::withDefines(shaders::kMeshFragment, defines).c_str(), error);
         v.failed = !v.built;
     }
@@ -503,7 +541,6 @@ GlProgram& SceneDrawer::meshProgram(bool textured, bool unlit, bool stillShadows
         }
         return v.program;
     }
-    // The general program marks nothing: everything it would mark is then drawn again in full.
     mesh_.use();
     if (genericFrame_ != frameCount_) {
         genericFrame_ = frameCount_;
@@ -546,7 +583,7 @@ void SceneDrawer::drawMeshes(const std::vector<MeshItem>& items, bool transparen
     for (const MeshItem& it : items) {
         const Material& m = it.renderer->material;
         if (m.transparent != transparent || !it.inView) continue;
-        const bool again = pass == Pass::Mark || pass == Pass::Redrawn;
+        const bool again = pass == Pass::Redrawn;
         if ((pass == Pass::Kept && !it.kept) || (again && !it.redrawn) || (pass == Pass::Rest && it.kept))
             continue;
         const GLuint tex = pictures_.get(it.picture);
@@ -555,9 +592,8 @@ void SceneDrawer::drawMeshes(const std::vector<MeshItem>& items, bool transparen
         const bool moving = pass != Pass::Kept && mf.movingShadows &&
                             reachesMap(mf.movingLightViewProjection, it.centre,
                                        it.radius + 2.0f * mf.movingNormalBias + moving_.texelWorld);
-        if (pass == Pass::Mark && !moving) continue;
         GlProgram& p = meshProgram(tex != 0, m.getFloat(Material::kUnlit, 0.0f) > 0.5f, still, moving,
-                                   pass == Pass::Mark);
+                                   pass == Pass::Kept);
         if (again) glScissor(it.redraw.x, it.redraw.y, it.redraw.z - it.redraw.x, it.redraw.w - it.redraw.y);
         setSurfaceUniforms(p, m, it.model);
         glBindTexture(GL_TEXTURE_2D, tex);
@@ -638,17 +674,20 @@ bool SceneDrawer::useKeptScene(std::vector<MeshItem>& items, int width, int heig
     }
     if (!valid) {
         std::string error;
-        if (!kept_.target.ensure(width, height, 0, error)) {
+        // The layers: the colour fully in the shadow with how lit the still map left it, and the
+        // normals; the depth as a texture.
+        if (!kept_.target.ensureLayers(width, height, 2, error)) {
             for (MeshItem& it : items) it.kept = it.redrawn = false;
             glBindFramebuffer(GL_FRAMEBUFFER, target);
             return false;  // then every frame draws it all
         }
         kept_.target.bindForDrawing();
+        kept_.target.drawBuffers(true);
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        // The stencil clear too: frames drawn from it mark in a copy of it.
         glStencilMask(0xFF);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         drawMeshes(items, false, Pass::Kept);
+        kept_.target.drawBuffers(false);
         kept_.skyRect = farPixels(width, height);
         drawSky(viewProjection, l);
         kept_.valid = true;

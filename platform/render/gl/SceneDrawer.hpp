@@ -14,6 +14,7 @@
 #include "platform/render/gl/GlProgram.hpp"
 #include "platform/render/gl/GlResources.hpp"
 #include "platform/render/gl/GlTarget.hpp"
+#include "platform/render/gl/Places.hpp"
 #include "platform/runtime/Engine.hpp"
 
 namespace zibu::rt {
@@ -104,13 +105,16 @@ class SceneDrawer {
     };
     // The mesh program with the switches of one surface built in (textured, unlit, the shadow maps
     // it reads), made on first use; the general one, reading the maps of the frame, if it cannot be
-    // built. With mark, the program that only tells where the moving map shades.
+    // built. With layers, it also writes what the kept scene's layers hold.
     GlProgram& meshProgram(bool textured, bool unlit, bool stillShadows, bool movingShadows,
-                           bool mark = false);
+                           bool layers = false);
+    // The program that shades the kept picture by the moving map from its layers; null if it
+    // cannot be built.
+    GlProgram* keptShadowProgram();
     // Which opaque surfaces a drawMeshes call draws: all of them, those the kept scene holds (without
-    // the moving map, which is added where it reaches), where the moving map shades those drawn
-    // again over the kept scene (into the stencil), those drawn again, or those it does not hold.
-    enum class Pass { All, Kept, Mark, Redrawn, Rest };
+    // the moving map, which is added where it reaches), those drawn again over the kept scene where
+    // the moving map may shade them, or those it does not hold.
+    enum class Pass { All, Kept, Redrawn, Rest };
     void drawMeshes(const std::vector<MeshItem>& items, bool transparent, Pass pass = Pass::All);
     // While the view and what stands still rest, the still surfaces are drawn once, fully shaded,
     // into a kept colour and depth buffer. Marks the items it holds, and those to draw again where
@@ -149,7 +153,9 @@ class SceneDrawer {
         bool built = false, failed = false;
         std::uint64_t frame = 0;  // the last frame its frame uniforms were set for
     };
-    MeshVariant meshVariants_[32];
+    MeshVariant meshVariants_[32], keptShadow_;
+    Places places_;
+    std::vector<glm::ivec4> shadowPlaces_;
     struct KeptScene {
         GlTarget target;
         bool valid = false;
