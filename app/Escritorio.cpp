@@ -13,6 +13,7 @@
 #include "platform/audio/SdlAudioBackend.hpp"
 #include "platform/desktop/DesktopWindow.hpp"
 #include "platform/input/Input.hpp"
+#include "platform/render/Miniaturas.hpp"
 #include "platform/render/gl/MiniaturasGl.hpp"
 #include "platform/runtime/Engine.hpp"
 #include "platform/runtime/Scene.hpp"
@@ -118,10 +119,7 @@ rt::PixelImage icono(const std::filesystem::path& contenido) {
 
 }  // namespace
 
-Escritorio::Escritorio(rt::Log& log)
-    : programaVistas(rt::ChildProcess::self()),
-      log_(log),
-      ventana_(std::make_unique<rt::DesktopWindow>(log)) {}
+Escritorio::Escritorio(rt::Log& log) : log_(log), ventana_(std::make_unique<rt::DesktopWindow>(log)) {}
 
 Escritorio::~Escritorio() = default;
 
@@ -141,9 +139,15 @@ void Escritorio::conectar(rt::Engine& engine, std::optional<bool> pantallaComple
         });
     if (v->renderer()) rt::gl::conectarMiniaturas(engine, *v->renderer());
 #ifndef __EMSCRIPTEN__
-    if (!programaVistas.empty())
+    // The item pictures are kept beside the previews and, on a first start, made in a process of
+    // their own too.
+    auto& miniaturas = engine.subsystem<rt::Miniaturas>();
+    miniaturas.guardarEn(engine.subsystem<EscenasMinijuegos>().carpetaCache);
+    if (!programaVistas.empty()) {
         engine.subsystem<EscenasMinijuegos>().hacedor =
             std::make_shared<VistasEnProceso>(programaVistas, engine.contentFolder());
+        miniaturas.hacerFuera(std::make_shared<MiniaturasEnProceso>(programaVistas, engine.contentFolder()));
+    }
 #endif
     const rt::PixelImage img = icono(engine.contentFolder());
     if (img.empty())

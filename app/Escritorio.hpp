@@ -48,8 +48,9 @@ class Escritorio {
     bool pantallaCompleta() const;
     rt::DesktopWindow& ventana() { return *ventana_; }
 
-    // The program the minigame previews are made by, in a process of their own (conectar); this
-    // one by default, empty: in the game's process.
+    // The program the minigame previews and item pictures are made by, in processes of their own
+    // (conectar); empty (the default): in the game's process. Only the game's own binary may be
+    // named: any other program would take the helper's command line for its own.
     std::filesystem::path programaVistas;
 
   private:

@@ -182,7 +182,10 @@ int ejecutar(const Opciones& o, rt::Log& log, const std::atomic<bool>* parar) {
     engine.subsystem<rt::Input>().setTouchEmulation(o.touchEmulation);
     engine.subsystem<AjustesCalendario>().usarLineaDeComandos(o.timeService, o.headless);
     engine.subsystem<CuentaJugador>().usarLineaDeComandos(o.accountIssuer, o.accountClientId);
-    if (escritorio) escritorio->conectar(engine, o.fullscreen);
+    if (escritorio) {
+        escritorio->programaVistas = o.programa;
+        escritorio->conectar(engine, o.fullscreen);
+    }
     conectarMandos(engine);
     registrarEscenas(engine);
 

@@ -46,6 +46,8 @@ const char* textoAyuda() {
            "  --make-previews DIR --preview N:KEY...  make minigame N's preview picture (cache key\n"
            "                      KEY, hex) into DIR and stop, in an offscreen GL context: the game's\n"
            "                      own helper process\n"
+           "  --make-pictures DIR --pictures-key KEY  make the shop's item pictures (cache key KEY,\n"
+           "                      hex) into DIR and stop, the same way\n"
            "  --help, --version\n"
            "\n"
            "keys (and game controller):\n"
@@ -175,6 +177,22 @@ LecturaOpciones leerOpciones(const std::vector<std::string>& args) {
                 return r;
             }
             o.hacerVistas = v;
+        } else if (a == "--make-pictures") {
+            if (!valor(v)) return r;
+            if (v.empty()) {
+                r.error = "--make-pictures needs a folder, got an empty one";
+                return r;
+            }
+            o.hacerMiniaturas = v;
+        } else if (a == "--pictures-key") {
+            if (!valor(v)) return r;
+            std::uint64_t clave = 0;
+            if (v.empty() ||
+                std::from_chars(v.data(), v.data() + v.size(), clave, 16).ptr != v.data() + v.size()) {
+                r.error = "--pictures-key needs a cache key in hex, got '" + v + "'";
+                return r;
+            }
+            o.claveMiniaturas = clave;
         } else if (a == "--preview") {
             if (!valor(v)) return r;
             const auto dp = v.find(':');

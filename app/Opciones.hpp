@@ -28,9 +28,13 @@ struct Opciones {
     std::optional<std::string> accountIssuer;    // the account provider's issuer
     std::optional<std::string> accountClientId;  // the game's client id at that provider
     std::filesystem::path archivoLog;            // not an option: where main keeps the log file (empty: none)
+    std::filesystem::path programa;  // not an option: the game's own binary, for its helper processes (main)
     // The previews' helper process: the cache folder, and each minigame with its cache key.
     std::optional<std::filesystem::path> hacerVistas;
     std::vector<std::pair<int, std::uint64_t>> vistas;
+    // The item pictures' helper process: the cache folder and the cache key.
+    std::optional<std::filesystem::path> hacerMiniaturas;
+    std::optional<std::uint64_t> claveMiniaturas;
     bool help = false;
     bool version = false;
 };

@@ -8,6 +8,8 @@
 
 #include "app/Juego.hpp"
 #include "app/Opciones.hpp"
+#include "core/NombresEscenas.hpp"
+#include "home/VerificarCinematicaInicial.hpp"
 #include "home/VistasPanelJuegos.hpp"
 #include "platform/desktop/DesktopWindow.hpp"
 #include "platform/render/gl/MiniaturasGl.hpp"
@@ -18,6 +20,26 @@
 namespace zibu::app {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// A helper process's state as a maker tells it (both makers' states have the same names).
+template <class Estado>
+Estado estadoDe(rt::ChildProcess& proceso) {
+    switch (proceso.state()) {
+        case rt::ChildProcess::State::NotStarted:
+            return Estado::Libre;
+        case rt::ChildProcess::State::Running:
+            return Estado::Trabajando;
+        case rt::ChildProcess::State::Succeeded:
+            return Estado::Hecho;
+        case rt::ChildProcess::State::Failed:
+            break;
+    }
+    return Estado::Fallido;
+}
+
+}  // namespace
 
 VistasEnProceso::VistasEnProceso(fs::path programa, fs::path contenido)
     : programa_(std::move(programa)), contenido_(std::move(contenido)) {}
@@ -44,48 +66,63 @@ bool VistasEnProceso::empezar(const fs::path& carpeta,
 }
 
 HacedorVistas::Estado VistasEnProceso::estado() {
-    switch (proceso_.state()) {
-        case rt::ChildProcess::State::NotStarted:
-            return Estado::Libre;
-        case rt::ChildProcess::State::Running:
-            return Estado::Trabajando;
-        case rt::ChildProcess::State::Succeeded:
-            return Estado::Hecho;
-        case rt::ChildProcess::State::Failed:
-            break;
-    }
-    return Estado::Fallido;
+    return estadoDe<HacedorVistas::Estado>(proceso_);
 }
 
-int hacerVistas(const Opciones& o, rt::Log& log) {
+namespace {
+
+// What a helper process works in: an offscreen GL context, and its own scratch data folder, so
+// that the player's saves are never touched. Null, logged with `que`, when it cannot be had.
+struct Taller {
+    std::unique_ptr<rt::DesktopWindow> ventana;
+    fs::path contenido, datos;
+    ~Taller() {
+        std::error_code ec;
+        if (!datos.empty()) fs::remove_all(datos, ec);
+    }
+};
+std::unique_ptr<Taller> taller(const Opciones& o, rt::Log& log, const std::string& que, int ancho, int alto) {
     // Background work: the game the player is looking at comes first.
     setpriority(PRIO_PROCESS, 0, 10);
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    const fs::path contenido = rt::resolveContentFolder(o.contentDir);
-    if (const std::string problema = problemaContenido(contenido); !problema.empty()) {
-        log.error("Minigame previews: no content: " + problema);
-        return 1;
+    auto t = std::make_unique<Taller>();
+    t->contenido = rt::resolveContentFolder(o.contentDir);
+    if (const std::string problema = problemaContenido(t->contenido); !problema.empty()) {
+        log.error(que + ": no content: " + problema);
+        return nullptr;
     }
-    rt::DesktopWindow ventana(log);
+    t->ventana = std::make_unique<rt::DesktopWindow>(log);
     rt::DesktopWindowDef def;
-    def.width = VistasPanelJuegos::kAncho;
-    def.height = VistasPanelJuegos::kAlto;
-    def.title = "Zibu previews";
+    def.width = ancho;
+    def.height = alto;
+    def.title = "Zibu " + que;
     def.resizable = false;
     def.highDpi = false;
     def.vsync = false;
     std::string error;
-    if (!ventana.open(def, error) || !ventana.renderer()) {
-        log.error("Minigame previews: no offscreen GL context: " + error);
-        return 1;
+    if (!t->ventana->open(def, error) || !t->ventana->renderer()) {
+        log.error(que + ": no offscreen GL context: " + error);
+        return nullptr;
     }
-    // Its own scratch data folder: the player's saves are never touched.
     std::error_code ec;
     std::string plantilla = (fs::temp_directory_path(ec) / "zibu-vistas-XXXXXX").string();
     if (!mkdtemp(plantilla.data())) {
-        log.error("Minigame previews: no scratch folder");
-        return 1;
+        log.error(que + ": no scratch folder");
+        return nullptr;
     }
+    t->datos = plantilla;
+    return t;
+}
+
+}  // namespace
+
+int hacerVistas(const Opciones& o, rt::Log& log) {
+    auto t = taller(o, log, "Minigame previews", VistasPanelJuegos::kAncho, VistasPanelJuegos::kAlto);
+    if (!t) return 1;
+    const fs::path& contenido = t->contenido;
+    rt::DesktopWindow& ventana = *t->ventana;
+    const std::string plantilla = t->datos.string();
+    std::string error;
     int codigo = 0;
     {
         rt::EngineConfig cfg;
@@ -103,8 +140,57 @@ int hacerVistas(const Opciones& o, rt::Log& log) {
             }
         }
     }
-    fs::remove_all(plantilla, ec);
     return codigo;
+}
+
+MiniaturasEnProceso::MiniaturasEnProceso(fs::path programa, fs::path contenido)
+    : programa_(std::move(programa)), contenido_(std::move(contenido)) {}
+
+bool MiniaturasEnProceso::empezar(const fs::path& carpeta, std::uint64_t clave, std::string& error) {
+    if (proceso_.state() != rt::ChildProcess::State::NotStarted) {
+        error = "it was started already";
+        return false;
+    }
+    if (programa_.empty()) {
+        error = "the game's own program cannot be told";
+        return false;
+    }
+    char hex[17] = {};
+    std::to_chars(hex, hex + 16, clave, 16);
+    return proceso_.start(
+        programa_,
+        {"--make-pictures", carpeta.string(), "--pictures-key", hex, "--content-dir", contenido_.string()},
+        {{"SDL_VIDEODRIVER", "offscreen"}, {"ZIBU_LOG_ECHO", "0"}}, error);
+}
+
+rt::HacedorMiniaturas::Estado MiniaturasEnProceso::estado() {
+    return estadoDe<rt::HacedorMiniaturas::Estado>(proceso_);
+}
+
+int hacerMiniaturas(const Opciones& o, rt::Log& log) {
+    // The pictures are 128 pixels square, drawn into frame buffers of their own.
+    auto t = taller(o, log, "Item pictures", 64, 64);
+    if (!t) return 1;
+    bool fallo = false;
+    log.setSink([&fallo](rt::LogLevel nivel, std::string_view) { fallo |= nivel == rt::LogLevel::Error; });
+    {
+        rt::EngineConfig cfg;
+        cfg.contentFolder = t->contenido;
+        cfg.dataFolder = t->datos;
+        rt::Engine engine(cfg, log);
+        registrarEscenas(engine);
+        engine.subsystem<CinematicaDeLaPartida>().cinematica = false;
+        rt::gl::conectarMiniaturas(engine, *t->ventana->renderer());
+        auto& m = engine.subsystem<rt::Miniaturas>();
+        m.guardarEn(*o.hacerMiniaturas, o.claveMiniaturas);
+        // Home as the game builds it asks for every item's picture; none of its frames is run.
+        if (!engine.loadInitialScene(kEscenaPrincipal)) {
+            log.error("Item pictures: the home scene could not be built");
+            return 1;
+        }
+        m.servirTodo();
+    }
+    return fallo ? 1 : 0;
 }
 
 }  // namespace zibu::app

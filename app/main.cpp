@@ -31,12 +31,13 @@ int main(int argc, char** argv) {
         std::puts("zibu " ZIBU_VERSION);
         return 0;
     }
-    if (lectura.opciones.hacerVistas) {
+    if (lectura.opciones.hacerVistas || lectura.opciones.hacerMiniaturas) {
         // The game's helper: its log is its own (the game keeps the log file) and goes nowhere
         // unless asked for.
         const char* echo = std::getenv("ZIBU_LOG_ECHO");
         zibu::rt::Log log(echo && std::string(echo) != "0");
-        return zibu::app::hacerVistas(lectura.opciones, log);
+        return lectura.opciones.hacerVistas ? zibu::app::hacerVistas(lectura.opciones, log)
+                                            : zibu::app::hacerMiniaturas(lectura.opciones, log);
     }
     std::signal(SIGINT, alSenal);
     std::signal(SIGTERM, alSenal);
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
     log->setSink(
         [a = archivo.get()](zibu::rt::LogLevel nivel, std::string_view linea) { a->escribir(nivel, linea); });
     opciones->archivoLog = archivo->ruta();
+    opciones->programa = zibu::rt::ChildProcess::self();
     if (!archivo->abierto()) log->warning("Log file: " + archivo->error() + "; the log goes on without it");
     const int codigo = zibu::app::ejecutar(*opciones, *log, &gParar);
     // The log's sink writes to the file: the log goes first.

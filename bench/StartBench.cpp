@@ -12,6 +12,7 @@
 #include "app/Escritorio.hpp"
 #include "app/Juego.hpp"
 #include "core/NombresEscenas.hpp"
+#include "platform/render/Miniaturas.hpp"
 #include "platform/runtime/Engine.hpp"
 #include "platform/ui/UISystem.hpp"
 #include "shared/EscenasMinijuegos.hpp"
@@ -95,8 +96,8 @@ double game(bool play, double* firstFrameSeconds) {
     test::TempDir dir;
     rt::Log log(false);
     // Wired as the app wires it: the window's drawing, item pictures and minigame previews, and
-    // sound (its long clips made ahead), the previews made as on a first start (an empty cache
-    // folder of the run's own).
+    // sound (its long clips made ahead), the pictures and previews made as on a first start (an
+    // empty cache folder of the run's own).
     app::Escritorio escritorio(log);
     escritorio.programaVistas = ZIBU_APP_BINARY;
     std::string error;
@@ -110,6 +111,7 @@ double game(bool play, double* firstFrameSeconds) {
     escritorio.conectar(engine, false);
     app::registrarEscenas(engine);
     engine.subsystem<EscenasMinijuegos>().carpetaCache = dir.path() / "cache";
+    engine.subsystem<rt::Miniaturas>().guardarEn(dir.path() / "cache");
     if (!engine.loadInitialScene(play ? kEscenaPrincipal : kEscenaIntro)) return -1.0;
     auto drawn = [&] {
         engine.frame(1.0 / 60.0);

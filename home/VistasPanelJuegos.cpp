@@ -14,6 +14,7 @@
 #include "platform/input/Input.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/Miniaturas.hpp"
+#include "platform/render/PictureFiles.hpp"
 #include "platform/runtime/Engine.hpp"
 #include "platform/runtime/Scene.hpp"
 #include "platform/runtime/SceneObject.hpp"
@@ -27,39 +28,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr char kMagia[8] = {'Z', 'B', 'V', 'I', 'S', 'T', 'A', '1'};
-// Magic, key, width, height, pixel checksum; then the pixels.
-constexpr std::size_t kCabecera = 8 + 8 + 4 + 4 + 8;
-
-struct Fnv {
-    std::uint64_t h = 1469598103934665603ull;
-    void add(const void* p, std::size_t n) {
-        const auto* b = static_cast<const std::uint8_t*>(p);
-        for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
-    }
-    void add(const std::string& s) { add(s.data(), s.size() + 1); }
-    template <class T>
-    void num(T v) {
-        add(&v, sizeof v);
-    }
-};
-
-std::uint64_t sumaPixeles(const std::vector<std::uint8_t>& px) {
-    Fnv f;
-    f.add(px.data(), px.size());
-    return f.h;
-}
-
-template <class T>
-void poner(std::vector<std::uint8_t>& out, std::size_t at, T v) {
-    std::memcpy(out.data() + at, &v, sizeof v);
-}
-template <class T>
-T tomar(const std::vector<std::uint8_t>& in, std::size_t at) {
-    T v;
-    std::memcpy(&v, in.data() + at, sizeof v);
-    return v;
-}
+constexpr rt::PictureFileKind kMagia = {'Z', 'B', 'V', 'I', 'S', 'T', 'A', '1'};
 
 // Something the player must dodge, drawn, in the camera's view across the screen's width.
 bool obstaculoEnVista(const rt::Scene& s, int ancho) {
@@ -198,78 +167,22 @@ fs::path VistasPanelJuegos::archivoCache(const fs::path& carpeta, int numero) {
 }
 
 std::uint64_t VistasPanelJuegos::claveCache(const fs::path& contenido, int numero) {
-    Fnv f;
+    rt::Hash64 f;
     f.add(std::string(kMagia, sizeof kMagia));
     f.num(numero);
     f.num(kAncho);
     f.num(kAlto);
-    // This build: the running program's size and time.
-    std::error_code ec;
-    const fs::path programa = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        f.add(programa.string());
-        f.num(static_cast<std::uint64_t>(fs::file_size(programa, ec)));
-        f.num(static_cast<std::int64_t>(fs::last_write_time(programa, ec).time_since_epoch().count()));
-    }
-    // This content: every file's name and bytes, in name order.
-    std::vector<fs::path> archivos;
-    for (fs::recursive_directory_iterator it(contenido, ec), fin; !ec && it != fin; it.increment(ec))
-        if (it->is_regular_file(ec)) archivos.push_back(it->path());
-    std::sort(archivos.begin(), archivos.end());
-    for (const fs::path& a : archivos) {
-        f.add(fs::relative(a, contenido, ec).generic_string());
-        std::ifstream in(a, std::ios::binary);
-        char trozo[16384];
-        while (in.read(trozo, sizeof trozo) || in.gcount() > 0)
-            f.add(trozo, static_cast<std::size_t>(in.gcount()));
-    }
-    return f.h;
+    rt::addProgramAndContent(f, contenido);
+    return f.value;
 }
 
 std::vector<std::uint8_t> VistasPanelJuegos::bytesCache(const rt::Picture& pic, std::uint64_t clave) {
-    std::vector<std::uint8_t> out(kCabecera + pic.rgba.size());
-    std::memcpy(out.data(), kMagia, sizeof kMagia);
-    poner<std::uint64_t>(out, 8, clave);
-    poner<std::uint32_t>(out, 16, static_cast<std::uint32_t>(pic.width));
-    poner<std::uint32_t>(out, 20, static_cast<std::uint32_t>(pic.height));
-    poner<std::uint64_t>(out, 24, sumaPixeles(pic.rgba));
-    std::copy(pic.rgba.begin(), pic.rgba.end(), out.begin() + static_cast<std::ptrdiff_t>(kCabecera));
-    return out;
+    return rt::pictureFileBytes(kMagia, pic, clave);
 }
 
 std::optional<rt::Picture> VistasPanelJuegos::leerCache(const fs::path& archivo, std::uint64_t clave,
                                                         int ancho, int alto, std::string& motivo) {
-    const std::size_t pixeles = static_cast<std::size_t>(ancho) * static_cast<std::size_t>(alto) * 4u;
-    const rt::FileRead r = rt::readFileLimited(archivo, kCabecera + pixeles);
-    motivo.clear();
-    if (r.missing) return std::nullopt;
-    if (!r.error.empty()) {
-        motivo = r.error;
-        return std::nullopt;
-    }
-    const auto& b = r.bytes;
-    if (b.size() < kCabecera || std::memcmp(b.data(), kMagia, sizeof kMagia) != 0) {
-        motivo = "it is not a preview picture";
-        return std::nullopt;
-    }
-    if (tomar<std::uint64_t>(b, 8) != clave) {
-        motivo = "it was made by another build or from other content";
-        return std::nullopt;
-    }
-    if (tomar<std::uint32_t>(b, 16) != static_cast<std::uint32_t>(ancho) ||
-        tomar<std::uint32_t>(b, 20) != static_cast<std::uint32_t>(alto) || b.size() != kCabecera + pixeles) {
-        motivo = "its size is wrong";
-        return std::nullopt;
-    }
-    rt::Picture pic;
-    pic.width = ancho;
-    pic.height = alto;
-    pic.rgba.assign(b.begin() + static_cast<std::ptrdiff_t>(kCabecera), b.end());
-    if (sumaPixeles(pic.rgba) != tomar<std::uint64_t>(b, 24)) {
-        motivo = "its pixels are damaged";
-        return std::nullopt;
-    }
-    return pic;
+    return rt::readPictureFile(archivo, kMagia, clave, ancho, alto, "it is not a preview picture", motivo);
 }
 
 void VistasPanelJuegos::start() {

@@ -1,14 +1,34 @@
 #include "platform/render/Miniaturas.hpp"
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
+#include <fstream>
+
+#include <unistd.h>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
 
 #include "platform/runtime/Scene.hpp"
+#include "platform/render/PictureFiles.hpp"
 
 namespace zibu::rt {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr PictureFileKind kMagia = {'Z', 'B', 'M', 'I', 'N', 'I', 'A', '1'};
+// How often the maker's folder is looked at while it works, in seconds.
+constexpr double kMiradaHacedor = 0.25;
+
+double ahoraSegundos() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
 
 std::string nombreMiniatura(const std::string& id) {
     return "miniatura:" + id;
@@ -40,8 +60,119 @@ void Miniaturas::conectar(std::shared_ptr<PintorMiniaturas> pintor) {
         }
         e.pendiente = true;
         e.fallida = false;
+        e.buscada = false;
+        e.fuera = false;
         cola_.push_back(id);
     }
+}
+
+void Miniaturas::guardarEn(fs::path carpeta, std::optional<std::uint64_t> clave) {
+    carpeta_ = std::move(carpeta);
+    base_ = clave;
+}
+
+fs::path Miniaturas::archivoCache(const fs::path& carpeta, const std::string& id) {
+    // A name for the file system; the key holds the id itself, so two ids of one name never swap.
+    std::string nombre = "miniatura_";
+    for (char c : id)
+        nombre +=
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ? c : '_';
+    return carpeta / (nombre + ".zbm");
+}
+
+std::uint64_t Miniaturas::claveBase(const fs::path& contenido) {
+    Hash64 f;
+    f.add(std::string(kMagia, sizeof kMagia));
+    addProgramAndContent(f, contenido);
+    return f.value;
+}
+
+std::uint64_t Miniaturas::claveCache(std::uint64_t base, const PedidoMiniatura& p) {
+    Hash64 f;
+    f.num(base);
+    f.add(p.id);
+    f.num(p.ancho);
+    f.num(p.alto);
+    const EncuadreMiniatura& e = p.encuadre;
+    f.num(e.camaraDeEscena);
+    f.num(e.desde);
+    f.num(e.relleno);
+    f.num(e.fondo);
+    f.num(e.campoVision);
+    f.num(e.radioEsquina);
+    f.num(e.superMuestreo);
+    return f.value;
+}
+
+std::vector<std::uint8_t> Miniaturas::bytesCache(const Picture& pic, std::uint64_t clave) {
+    return pictureFileBytes(kMagia, pic, clave);
+}
+
+std::optional<Picture> Miniaturas::leerCache(const fs::path& archivo, std::uint64_t clave, int ancho,
+                                             int alto, std::string& motivo) {
+    return readPictureFile(archivo, kMagia, clave, ancho, alto, "it is not a picture of this cache", motivo);
+}
+
+std::uint64_t Miniaturas::base() {
+    if (!base_) base_ = claveBase(engine_.contentFolder());
+    return *base_;
+}
+
+// Whole or not at all, as a cache needs: written beside it and renamed over it (without waiting for
+// the disk, which a lost cache file does not deserve).
+void Miniaturas::guardar(const std::string& id, const Entrada& e) {
+    if (carpeta_.empty() || !e.hecha) return;
+    std::error_code ec;
+    fs::create_directories(carpeta_, ec);
+    const fs::path archivo = archivoCache(carpeta_, id);
+    const fs::path temporal = archivo.string() + ".tmp" + std::to_string(getpid());
+    const std::vector<std::uint8_t> bytes = bytesCache(*e.hecha, claveCache(base(), e.pedido));
+    bool escrito = false;
+    {
+        std::ofstream out(temporal, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        escrito = static_cast<bool>(out);
+    }
+    if (escrito) fs::rename(temporal, archivo, ec);
+    if (!escrito || ec) {
+        fs::remove(temporal, ec);
+        engine_.log().warning("Miniatures: the picture '" + id + "' could not be kept in " +
+                              archivo.string());
+    }
+}
+
+void Miniaturas::mirarHacedor() {
+    if (!hacedor_) return;
+    const HacedorMiniaturas::Estado estado = hacedor_->estado();
+    if (estado == HacedorMiniaturas::Estado::Libre) return;
+    const bool termino = estado != HacedorMiniaturas::Estado::Trabajando;
+    const double t = ahoraSegundos();
+    if (!termino && t - miradaHacedor_ < kMiradaHacedor) return;
+    miradaHacedor_ = t;
+    std::size_t faltan = 0;
+    for (auto& [id, e] : pedidos_) {
+        if (!e.fuera) continue;
+        std::string motivo;
+        if (auto pic = leerCache(archivoCache(carpeta_, id), claveCache(base(), e.pedido), e.pedido.ancho,
+                                 e.pedido.alto, motivo)) {
+            e.fuera = false;
+            e.pendiente = false;
+            e.hecha = std::move(pic);
+            if (pintor_) pintor_->mostrar(nombreMiniatura(id), *e.hecha);
+            ++version_;
+        } else if (termino) {
+            e.fuera = false;  // made here
+            ++faltan;
+        }
+    }
+    if (!termino) return;
+    if (estado == HacedorMiniaturas::Estado::Fallido)
+        engine_.log().warning("Miniatures: the process making the pictures ended (" + hacedor_->motivo() +
+                              "); the " + std::to_string(faltan) + " it did not make are made here");
+    else if (faltan)
+        engine_.log().info("Miniatures: " + std::to_string(faltan) +
+                           " pictures were not made by their process; they are made here");
+    hacedor_.reset();
 }
 
 void Miniaturas::poner(const std::string& id, Picture picture) {
@@ -93,13 +224,43 @@ void Miniaturas::servirTodo() {
 void Miniaturas::servir(double presupuesto) {
     if (!pintor_ || cola_.empty()) return;
     const auto inicio = std::chrono::steady_clock::now();
-    std::size_t hechos = 0;
-    while (hechos < cola_.size()) {
-        const std::string id = cola_[hechos++];
+    mirarHacedor();
+    std::vector<std::string> quedan;
+    std::size_t nuevasFuera = 0, i = 0;
+    bool pintado = false;
+    for (; i < cola_.size(); ++i) {
+        const std::string& id = cola_[i];
         auto it = pedidos_.find(id);
         if (it == pedidos_.end() || !it->second.pendiente) continue;
         Entrada& e = it->second;
+        if (e.fuera) {
+            quedan.push_back(id);
+            continue;
+        }
+        if (!carpeta_.empty() && !e.buscada) {
+            e.buscada = true;
+            std::string motivo;
+            const fs::path archivo = archivoCache(carpeta_, id);
+            if (auto pic =
+                    leerCache(archivo, claveCache(base(), e.pedido), e.pedido.ancho, e.pedido.alto, motivo)) {
+                e.pendiente = false;
+                e.hecha = std::move(pic);
+                pintor_->mostrar(nombreMiniatura(id), *e.hecha);
+                ++version_;
+                continue;
+            }
+            if (!motivo.empty())
+                engine_.log().warning("Miniatures: the cached picture " + archivo.string() +
+                                      " is not used (" + motivo + "); it is made again");
+            if (hacedor_) {
+                e.fuera = true;
+                ++nuevasFuera;
+                quedan.push_back(id);
+                continue;
+            }
+        }
         e.pendiente = false;
+        pintado = true;
         try {
             // The studio is never started: no hook of its components runs, it is only drawn.
             Scene estudio(engine_, "miniatura " + id);
@@ -109,6 +270,7 @@ void Miniaturas::servir(double presupuesto) {
                 pintor_->mostrar(nombreMiniatura(id), *pic);
                 e.hecha = std::move(pic);
                 ++version_;
+                guardar(id, e);
             } else {
                 e.fallida = true;
             }
@@ -116,11 +278,28 @@ void Miniaturas::servir(double presupuesto) {
             e.fallida = true;
             engine_.log().error("Miniatures: the picture '" + id + "' could not be made: " + ex.what());
         }
-        if (std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count() >= presupuesto)
+        if (std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count() >= presupuesto) {
+            ++i;
             break;
+        }
     }
-    cola_.erase(cola_.begin(), cola_.begin() + static_cast<std::ptrdiff_t>(hechos));
-    pintor_->terminar();
+    quedan.insert(quedan.end(), cola_.begin() + static_cast<std::ptrdiff_t>(i), cola_.end());
+    cola_ = std::move(quedan);
+    if (nuevasFuera && hacedor_ && hacedor_->estado() == HacedorMiniaturas::Estado::Libre) {
+        std::string error;
+        if (hacedor_->empezar(carpeta_, base(), error)) {
+            engine_.log().info("Miniatures: " + std::to_string(nuevasFuera) +
+                               " pictures are not in the cache in " + carpeta_.string() +
+                               "; a process of their own makes them");
+            miradaHacedor_ = ahoraSegundos();
+        } else {
+            engine_.log().warning("Miniatures: no process could be started to make the pictures (" + error +
+                                  "); they are made here");
+            hacedor_.reset();
+            for (auto& [id, e] : pedidos_) e.fuera = false;
+        }
+    }
+    if (pintado) pintor_->terminar();
     // The studios, their meshes and read-backs are gone: once all is made, so is their memory.
     if (cola_.empty()) {
         pintor_->acabar();

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
@@ -51,6 +52,20 @@ class PintorMiniaturas {
     virtual void acabar() {}
 };
 
+// Makes the pictures missing from a cache folder elsewhere (a process of its own), so that what
+// drawing them takes never adds to the game's memory; they are read back from the folder as they
+// come.
+class HacedorMiniaturas {
+  public:
+    enum class Estado { Libre, Trabajando, Hecho, Fallido };
+    virtual ~HacedorMiniaturas() = default;
+    // Starts making the pictures the game asks for into `carpeta`, under the cache key `clave`;
+    // false, with why, when it cannot.
+    virtual bool empezar(const std::filesystem::path& carpeta, std::uint64_t clave, std::string& error) = 0;
+    virtual Estado estado() = 0;
+    virtual std::string motivo() const = 0;  // how it ended
+};
+
 // The name an interface image shows the picture of `id` by.
 std::string nombreMiniatura(const std::string& id);
 
@@ -87,8 +102,31 @@ class Miniaturas : public Subsystem {
     // or when it cannot be drawn (logged).
     std::optional<Picture> pintar(const Scene& escena, const PedidoMiniatura& pedido);
 
+    // Keeps the pictures asked for in `carpeta` between starts, under `clave` (by default this
+    // program's and the engine's content's): one kept there is read back instead of drawn, and a
+    // damaged or stale one is logged and made again. Empty keeps none.
+    void guardarEn(std::filesystem::path carpeta, std::optional<std::uint64_t> clave = std::nullopt);
+    // With a cache: what is not in it is left to `hacedor` and read back as it comes; what it did
+    // not make when it ends is made here. Null makes everything here.
+    void hacerFuera(std::shared_ptr<HacedorMiniaturas> hacedor) { hacedor_ = std::move(hacedor); }
+
+    // The cache's file of a picture, and its format.
+    static std::filesystem::path archivoCache(const std::filesystem::path& carpeta, const std::string& id);
+    // The program's and the content's part of every key.
+    static std::uint64_t claveBase(const std::filesystem::path& contenido);
+    // A picture's key: `base`, and how it is asked for.
+    static std::uint64_t claveCache(std::uint64_t base, const PedidoMiniatura& pedido);
+    static std::vector<std::uint8_t> bytesCache(const Picture& picture, std::uint64_t clave);
+    // The picture, if the file holds one for `clave` of that size whole; why not in `motivo` (empty
+    // when it is missing).
+    static std::optional<Picture> leerCache(const std::filesystem::path& archivo, std::uint64_t clave,
+                                            int ancho, int alto, std::string& motivo);
+
   private:
     void servir(double presupuestoSegundos);
+    std::uint64_t base();
+    // Reads back what the maker has made by now; once it has ended, what it did not make is made here.
+    void mirarHacedor();
     Engine& engine_;
     std::shared_ptr<PintorMiniaturas> pintor_;
     struct Entrada {
@@ -96,10 +134,17 @@ class Miniaturas : public Subsystem {
         std::optional<Picture> hecha;
         bool pendiente = true;
         bool fallida = false;
+        bool buscada = false;  // looked for in the cache
+        bool fuera = false;    // left to the maker
     };
+    void guardar(const std::string& id, const Entrada& e);
     std::map<std::string, Entrada> pedidos_;
     std::vector<std::string> cola_;  // ids waiting, in the order asked
     std::uint64_t version_ = 0;
+    std::filesystem::path carpeta_;
+    std::optional<std::uint64_t> base_;
+    std::shared_ptr<HacedorMiniaturas> hacedor_;
+    double miradaHacedor_ = -1.0;
 };
 
 }  // namespace zibu::rt

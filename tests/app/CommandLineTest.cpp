@@ -40,6 +40,8 @@ TEST(OptionsTest, BadCommandLinesSayWhy) {
         {{"--touch-emulation", "maybe"}, "--touch-emulation needs on or off, got 'maybe'"},
         {{"--data-dir", ""}, "--data-dir needs a folder, got an empty one"},
         {{"--content-dir", ""}, "--content-dir needs a folder, got an empty one"},
+        {{"--make-pictures", ""}, "--make-pictures needs a folder, got an empty one"},
+        {{"--pictures-key", "12g"}, "--pictures-key needs a cache key in hex, got '12g'"},
     };
     for (const auto& c : cases) EXPECT_EQ(leerOpciones(c.args).error, c.error);
 }

@@ -1,11 +1,15 @@
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <optional>
 #include <string>
 
 #include "platform/desktop/DesktopWindow.hpp"
 #include "platform/render/Miniaturas.hpp"
 #include "platform/render/gl/MiniaturasGl.hpp"
+#include "platform/services/Files.hpp"
 #include "shop/IconoMiniatura.hpp"
 #include "tests/shop/ShopFixture.hpp"
 
@@ -134,6 +138,82 @@ TEST_F(MiniaturesTest, PicturesMadeOverManyFramesEqualThoseMadeAtOnce) {
         EXPECT_TRUE(p->rgba == antes.rgba) << id;
     }
     for (const std::string& e : log.lines()) EXPECT_EQ(e.find("[error]"), std::string::npos) << e;
+}
+
+// The GL painter, counting the pictures it draws.
+struct PintorContado : rt::PintorMiniaturas {
+    std::shared_ptr<rt::PintorMiniaturas> real;
+    int pintadas = 0;
+    std::optional<rt::Picture> pintar(const rt::Scene& estudio, const rt::PedidoMiniatura& pedido) override {
+        ++pintadas;
+        return real->pintar(estudio, pedido);
+    }
+    void mostrar(const std::string& nombre, const rt::Picture& picture) override {
+        real->mostrar(nombre, picture);
+    }
+    void terminar() override { real->terminar(); }
+    void acabar() override { real->acabar(); }
+};
+
+// Kept in a cache folder, the pictures come back on the next start as they were made, without
+// being drawn; a damaged, cut or stale file is logged with its reason and its picture made again.
+TEST_F(MiniaturesTest, PicturesKeptInTheCacheComeBackAsMadeAndABadFileIsMadeAgain) {
+    rt::DesktopWindow window(log);
+    std::string error;
+    ASSERT_TRUE(window.open(640, 360, "Zibu miniatures", error)) << error;
+    std::vector<std::string> avisos;
+    log.setSink([&](rt::LogLevel nivel, std::string_view l) {
+        if (nivel != rt::LogLevel::Info && l.starts_with("Miniatures")) avisos.emplace_back(l);
+    });
+    const auto cache = dir.path() / "cache";
+    auto arrancar = [&] {
+        auto pintor = std::make_shared<PintorContado>();
+        pintor->real = rt::gl::pintorMiniaturas(*window.renderer());
+        engine->setScreenSize(640, 360);
+        miniaturas().guardarEn(cache);
+        miniaturas().conectar(pintor);
+        loadHome();
+        miniaturas().servirTodo();
+        return pintor;
+    };
+    const int hechas = arrancar()->pintadas;
+    const auto todos = iconos();
+    ASSERT_EQ(static_cast<std::size_t>(hechas), todos.size());
+    std::map<std::string, rt::Picture> primeras;
+    for (auto* i : todos) {
+        ASSERT_NE(miniaturas().miniatura(i->id), nullptr) << i->id;
+        primeras.emplace(i->id, *miniaturas().miniatura(i->id));
+        EXPECT_TRUE(std::filesystem::exists(rt::Miniaturas::archivoCache(cache, i->id))) << i->id;
+    }
+    EXPECT_TRUE(avisos.empty());
+
+    // A changed pixel, a cut file, one of another build.
+    const auto a1 = rt::Miniaturas::archivoCache(cache, "tienda/skin/1");
+    const auto a2 = rt::Miniaturas::archivoCache(cache, "tienda/alimento/2");
+    const auto a3 = rt::Miniaturas::archivoCache(cache, "tienda/InfoZibuAcc1/1");
+    auto b1 = rt::readFileLimited(a1, 1u << 20).bytes;
+    b1[b1.size() / 2] ^= 0x5A;
+    ASSERT_FALSE(rt::writeFileAtomic(a1, b1));
+    std::filesystem::resize_file(a2, 1000);
+    ASSERT_FALSE(rt::writeFileAtomic(a3, rt::Miniaturas::bytesCache(primeras["tienda/InfoZibuAcc1/1"], 42)));
+
+    makeEngine();
+    EXPECT_EQ(arrancar()->pintadas, 3);
+    ASSERT_EQ(avisos.size(), 3u);
+    for (const char* motivo : {"its pixels are damaged", "its size is wrong", "another build"})
+        EXPECT_EQ(std::count_if(avisos.begin(), avisos.end(),
+                                [&](const std::string& l) { return l.find(motivo) != std::string::npos; }),
+                  1)
+            << motivo;
+    for (const auto& [id, antes] : primeras) {
+        const rt::Picture* p = miniaturas().miniatura(id);
+        ASSERT_NE(p, nullptr) << id;
+        EXPECT_TRUE(p->width == antes.width && p->height == antes.height && p->rgba == antes.rgba) << id;
+    }
+    // Made again, they were kept again.
+    makeEngine();
+    EXPECT_EQ(arrancar()->pintadas, 0);
+    EXPECT_EQ(avisos.size(), 3u);
 }
 
 TEST_F(MiniaturesTest, HeadlessTheShopKeepsItsSwatchesAndBuysAsEver) {
