@@ -418,15 +418,26 @@ void SceneDrawer::draw(Engine& engine, int width, int height, int reach) {
         // over their kept selves (the same triangles at the same depths, so only what shows passes).
         GlProgram* shade = mf.movingShadows ? keptShadowProgram() : nullptr;
         if (shade) {
+            // What the kept scene does not hold goes first and marks the stencil (the copied kept
+            // stencil is clear): the shadow is then shaded only on the kept pixels still showing,
+            // which a software renderer skips block by block elsewhere.
+            glEnable(GL_STENCIL_TEST);
+            glStencilMask(0xFF);
+            glStencilFunc(GL_ALWAYS, 1, 0xFF);
+            glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+            drawMeshes(items, false, Pass::Rest);
+            glStencilFunc(GL_NOTEQUAL, 1, 0xFF);
+            glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
             shadowPlaces_.clear();
             for (const MeshItem& it : items)
                 if (it.redrawn) shadowPlaces_.push_back(it.redraw);
             shadowPlaces_ = disjointUnion(shadowPlaces_);
-            shade->use();
+            shade = keptShadowProgram();
             shade->set("uInverseViewProjection", glm::inverse(mf.viewProjection));
             glDisable(GL_DEPTH_TEST);
             places_.draw(*shade, shadowPlaces_, width, height);
             glEnable(GL_DEPTH_TEST);
+            glDisable(GL_STENCIL_TEST);
         } else {
             glEnable(GL_SCISSOR_TEST);
             glDepthFunc(GL_LEQUAL);
@@ -435,8 +446,8 @@ void SceneDrawer::draw(Engine& engine, int width, int height, int reach) {
             glDepthMask(GL_TRUE);
             glDepthFunc(GL_LESS);
             glDisable(GL_SCISSOR_TEST);
+            drawMeshes(items, false, Pass::Rest);
         }
-        drawMeshes(items, false, Pass::Rest);
         drawn_.fromKept = true;
         drawn_.keptVersion = kept_.version;
         drawn_.keptColor = kept_.target.colorTexture();
