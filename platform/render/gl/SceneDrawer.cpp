@@ -416,7 +416,7 @@ void SceneDrawer::draw(Engine& engine, int width, int height, int reach) {
         // Where the moving map may shade the still surfaces, their kept pixels are shaded by it from
         // the kept layers, with no mesh drawn; or, without that program, the surfaces are drawn again
         // over their kept selves (the same triangles at the same depths, so only what shows passes).
-        GlProgram* shade = mf.movingShadows ? keptShadowProgram() : nullptr;
+        GlProgram* shade = mf.movingShadows && kept_.layers ? keptShadowProgram() : nullptr;
         if (shade) {
             // What the kept scene does not hold goes first and marks the stencil (the copied kept
             // stencil is clear): the shadow is then shaded only on the kept pixels still showing,
@@ -605,6 +605,8 @@ void SceneDrawer::drawMeshes(const std::vector<MeshItem>& items, bool transparen
                                        it.radius + 2.0f * mf.movingNormalBias + moving_.texelWorld);
         GlProgram& p = meshProgram(tex != 0, m.getFloat(Material::kUnlit, 0.0f) > 0.5f, still, moving,
                                    pass == Pass::Kept);
+        // The general program writes no layers: the kept scene's are then not whole.
+        if (pass == Pass::Kept && &p == &mesh_) kept_.layers = false;
         if (again) glScissor(it.redraw.x, it.redraw.y, it.redraw.z - it.redraw.x, it.redraw.w - it.redraw.y);
         setSurfaceUniforms(p, m, it.model);
         glBindTexture(GL_TEXTURE_2D, tex);
@@ -697,6 +699,7 @@ bool SceneDrawer::useKeptScene(std::vector<MeshItem>& items, int width, int heig
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glStencilMask(0xFF);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        kept_.layers = true;
         drawMeshes(items, false, Pass::Kept);
         kept_.target.drawBuffers(false);
         kept_.skyRect = farPixels(width, height);

@@ -159,6 +159,7 @@ class SceneDrawer {
     struct KeptScene {
         GlTarget target;
         bool valid = false;
+        bool layers = false;  // its layers hold every kept surface (all were drawn by layered programs)
         std::size_t signature = 0, lastSignature = 0;
         float skyRotation = 0.0f;    // the sky's turn it holds
         glm::ivec4 skyRect{0};       // where the sky shows in it
