@@ -113,6 +113,7 @@ struct GlRenderer::Impl {
         inWindow[0] = {};
     }
     int framesWithoutKept = 0;
+    const Scene* keptFilteredScene = nullptr;  // the scene the filtered kept picture is of
     static constexpr int kReleaseKeptFilteredAfter = 600;
     SceneDrawer::Drawn frameDrawn;          // how the frame in `frame` was drawn
     static constexpr int kFilterReach = 1;  // pixels the filter looks to each side
@@ -126,6 +127,7 @@ struct GlRenderer::Impl {
     }
     void releaseKeptFiltered() {
         releaseFinal();
+        keptFilteredScene = nullptr;
         if (keptFilteredFbo) glDeleteFramebuffers(1, &keptFilteredFbo);
         if (keptFilteredTexture) glDeleteTextures(1, &keptFilteredTexture);
         keptFilteredFbo = keptFilteredTexture = 0;
@@ -416,8 +418,11 @@ void GlRenderer::render(Engine& engine, int width, int height, const FrameOption
     }
     if (!m.filtered) return;
     m.frameDrawn = m.scene.lastDrawn();
+    // Another scene's filtered kept picture (and the final copy over it) is never used again.
+    if (m.keptFilteredScene && m.keptFilteredScene != engine.activeScene()) m.releaseKeptFiltered();
     if (m.frameDrawn.fromKept && m.frameDrawn.fewChanges) {
         m.framesWithoutKept = 0;
+        m.keptFilteredScene = engine.activeScene();
         m.updateKeptFiltered(m.frameDrawn, width, height);
     } else if (++m.framesWithoutKept == Impl::kReleaseKeptFilteredAfter) {
         m.releaseKeptFiltered();

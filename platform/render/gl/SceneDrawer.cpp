@@ -268,6 +268,12 @@ void SceneDrawer::draw(Engine& engine, int width, int height, int reach) {
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
     Lighting l;
     const Scene* scene = engine.activeScene();
+    // Another scene never starts from this one's kept picture: its buffers go now, not frames later.
+    if (kept_.scene && kept_.scene != scene) {
+        kept_.target.release();
+        kept_.valid = false;
+        kept_.scene = nullptr;
+    }
     const Camera* camera = scene ? Camera::main(*scene) : nullptr;
     if (const Sky* sky = scene ? Sky::main(*scene) : nullptr) {
         l.sky = sky->def();
@@ -379,6 +385,7 @@ void SceneDrawer::draw(Engine& engine, int width, int height, int reach) {
                      [](const MeshItem& a, const MeshItem& b) { return a.depth < b.depth; });
     const bool fromKept =
         cheapShadows_ && useKeptScene(items, width, height, static_cast<GLuint>(target), viewProjection, l);
+    if (fromKept) kept_.scene = scene;
     if (fromKept) {
         // Where the frame draws over the kept scene, known before drawing: from bounds.
         for (const MeshItem& it : items) {

@@ -160,6 +160,7 @@ class SceneDrawer {
         GlTarget target;
         bool valid = false;
         bool layers = false;  // its layers hold every kept surface (all were drawn by layered programs)
+        const Scene* scene = nullptr;  // the scene it was drawn from
         std::size_t signature = 0, lastSignature = 0;
         float skyRotation = 0.0f;    // the sky's turn it holds
         glm::ivec4 skyRect{0};       // where the sky shows in it
