@@ -214,7 +214,17 @@ struct SceneDrawer::Lighting {
     float skyRotation = 0.0f;
 };
 
+void SceneDrawer::SkyPicture::release() {
+    if (fbo) glDeleteFramebuffers(1, &fbo);
+    if (texture) glDeleteTextures(1, &texture);
+    fbo = texture = 0;
+    width = height = 0;
+    signature = 0;
+    scene = nullptr;
+}
+
 SceneDrawer::~SceneDrawer() {
+    skyPicture_.release();
     if (cloudTexture_) glDeleteTextures(1, &cloudTexture_);
     for (ShadowMap* m : {&still_, &moving_}) {
         if (m->texture) glDeleteTextures(1, &m->texture);
@@ -232,7 +242,8 @@ bool SceneDrawer::init(std::string& error) {
                     shaders::withDefines(shaders::kSkyFragment, "#define SKY_RAYS 1\n").c_str(), error) ||
         !particles_.build("particles", shaders::kParticleVertex, shaders::kParticleFragment, error) ||
         !floor_.build("floor", shaders::kFloorVertex, shaders::kFloorFragment, error) ||
-        !clouds_.build("clouds", shaders::kSkyVertex, shaders::kCloudFieldFragment, error))
+        !clouds_.build("clouds", shaders::kSkyVertex, shaders::kCloudFieldFragment, error) ||
+        !skyCopy_.build("sky copy", shaders::kSkyVertex, shaders::kCopyFragment, error))
         return false;
     glGenVertexArrays(1, &emptyVao_);
 
@@ -385,7 +396,10 @@ void SceneDrawer::draw(Engine& engine, int width, int height, int reach) {
                      [](const MeshItem& a, const MeshItem& b) { return a.depth < b.depth; });
     const bool fromKept =
         cheapShadows_ && useKeptScene(items, width, height, static_cast<GLuint>(target), viewProjection, l);
-    if (fromKept) kept_.scene = scene;
+    if (fromKept) {
+        kept_.scene = scene;
+        skyPicture_.release();  // the kept scene holds the sky
+    }
     if (fromKept) {
         // Where the frame draws over the kept scene, known before drawing: from bounds.
         for (const MeshItem& it : items) {
@@ -467,7 +481,7 @@ void SceneDrawer::draw(Engine& engine, int width, int height, int reach) {
         drawMeshes(items, false);
     }
     // The sky only where nothing opaque is; the kept scene holds it already.
-    if (!fromKept) drawSky(viewProjection, l);
+    if (!fromKept) drawFrameSky(view, projection, l, width, height, scene);
 
     std::stable_sort(items.begin(), items.end(),
                      [](const MeshItem& a, const MeshItem& b) { return a.depth > b.depth; });
@@ -866,6 +880,83 @@ void SceneDrawer::drawSky(const glm::mat4& viewProjection, const Lighting& l) {
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
+}
+
+void SceneDrawer::drawFrameSky(const glm::mat4& view, const glm::mat4& projection, const Lighting& l,
+                               int width, int height, const Scene* scene) {
+    const glm::mat4 viewProjection = projection * view;
+    SkyPicture& sp = skyPicture_;
+    if (sp.scene && sp.scene != scene) sp.release();
+    if (!cheapShadows_) {
+        drawSky(viewProjection, l);
+        return;
+    }
+    // The sky's pixels hang on where the camera looks, not where it stands.
+    Signature sig;
+    sig.add(static_cast<std::size_t>(width));
+    sig.add(static_cast<std::size_t>(height));
+    sig.addFloats(glm::mat3(view));
+    sig.addFloats(projection);
+    sig.addFloats(l.sky.topColor);
+    sig.addFloats(l.sky.horizonColor);
+    sig.addFloats(l.sky.groundColor);
+    sig.add(l.sky.clouds);
+    sig.addFloats(l.skyTint);
+    sig.addFloats(l.direction);
+    sig.addFloats(l.color);
+    sig.add(l.intensity);
+    sig.add(l.skyRotation);
+    // Kept once it has held for a frame, so that a turning camera pays nothing extra.
+    const bool held = sig.value == sp.lastSignature;
+    sp.lastSignature = sig.value;
+    if (!held) {
+        if (++sp.unused == kReleaseKeptAfter) sp.release();
+        drawSky(viewProjection, l);
+        return;
+    }
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    if (sp.signature != sig.value || !sp.texture) {
+        if (sp.width != width || sp.height != height || !sp.texture) {
+            sp.release();
+            sp.texture = newColorTexture(width, height);
+            glGenFramebuffers(1, &sp.fbo);
+            glBindFramebuffer(GL_FRAMEBUFFER, sp.fbo);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sp.texture, 0);
+            if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+                sp.release();
+                glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+                drawSky(viewProjection, l);
+                return;
+            }
+            sp.width = width;
+            sp.height = height;
+        }
+        // The whole sky, with no depth to hide it.
+        glBindFramebuffer(GL_FRAMEBUFFER, sp.fbo);
+        glViewport(0, 0, width, height);
+        drawSky(viewProjection, l);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+        sp.signature = sig.value;
+        sp.scene = scene;
+    }
+    sp.unused = 0;
+    // Its pixels where nothing opaque is: a screen triangle at the far plane.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    skyCopy_.use();
+    skyCopy_.set("uFrame", 0);
+    glBindTexture(GL_TEXTURE_2D, sp.texture);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glBindTexture(GL_TEXTURE_2D, 0);
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);
     glEnable(GL_CULL_FACE);

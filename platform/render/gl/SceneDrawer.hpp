@@ -68,6 +68,11 @@ class SceneDrawer {
     struct Lighting;
     struct MeshItem;
     void drawSky(const glm::mat4& viewProjection, const Lighting& l);
+    // The sky of a frame not drawn from the kept scene, where nothing opaque is. On a software
+    // renderer, while the view's turn and the sky hold (a still or only sliding camera), it is
+    // copied from a picture of it kept until they change.
+    void drawFrameSky(const glm::mat4& view, const glm::mat4& projection, const Lighting& l, int width,
+                      int height, const Scene* scene);
     struct ShadowMap {
         GLuint fbo = 0, texture = 0;
         int size = 0;  // texels a side
@@ -178,6 +183,16 @@ class SceneDrawer {
     static constexpr int kCloudFieldSize = 1024;
     GLuint cloudTexture_ = 0;
     bool cloudFailed_ = false;
+    struct SkyPicture {
+        GLuint texture = 0, fbo = 0;
+        int width = 0, height = 0;
+        std::size_t signature = 0, lastSignature = 0;  // of what it shows, and of the last frame's sky
+        const Scene* scene = nullptr;
+        int unused = 0;  // frames drawn without it
+        void release();
+    };
+    SkyPicture skyPicture_;
+    GlProgram skyCopy_;
     struct Lods {
         std::shared_ptr<const MeshData> full;
         std::vector<std::shared_ptr<const MeshData>> levels;

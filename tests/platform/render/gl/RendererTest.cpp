@@ -453,6 +453,38 @@ TEST_F(RendererTest, AKeptFrameUnderATurningSkyLooksAsOneDrawnInFull) {
     EXPECT_LE(largestDifference(kept, full), 2.0f / 255.0f);
 }
 
+TEST_F(RendererTest, ACameraThatSlidesShowsTheSkyAsDrawnAfresh) {
+    // Where the camera only slides, the sky is copied from a picture of it, made again when it turns.
+    makeEngine(480, 320, buildRestingScene);
+    auto& camera = object("Camara").transform();
+    rt::Material& sky = object("Cielo").getComponent<rt::Sky>()->material;
+    const auto skyAsFresh = [&](const std::string& label) {
+        camera.position.x += 0.02f;  // still sliding: no kept scene forms
+        const rt::PixelImage slid = frame();
+        rt::gl::GlRenderer fresh(log);
+        std::string error;
+        ASSERT_TRUE(fresh.init(error)) << error;
+        fresh.render(*engine, 480, 320);
+        const rt::PixelImage drawn = fresh.readPixels();
+        SCOPED_TRACE(label);
+        ASSERT_EQ(slid.rgba.size(), drawn.rgba.size());
+        float most = 0.0f;
+        for (int y = slid.height - 40; y < slid.height; ++y)  // the top rows (from the bottom up): sky alone
+            for (int x = 0; x < 480; ++x)
+                most = std::max(most, glm::distance(toFloat(slid.at(x, y)), toFloat(drawn.at(x, y))));
+        EXPECT_LE(most, 1.0f / 255.0f);
+    };
+    for (int i = 0; i < 12; ++i) {
+        camera.position.x = 0.02f * static_cast<float>(i);
+        frame();
+    }
+    skyAsFresh("sliding");
+    sky.setFloat(rt::Sky::kRotation, 40.0f);
+    camera.position.x += 0.02f;
+    frame();
+    skyAsFresh("turned, then sliding");
+}
+
 TEST_F(RendererTest, AMovingObjectInANewPlaceLooksAsDrawnInFull) {
     // Only where a frame draws over the kept scene is it copied into the frame: the ball moved where
     // it never was, then partly over where it was two frames before (its old pixels left there), must
