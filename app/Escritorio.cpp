@@ -78,9 +78,9 @@ std::map<std::string, std::vector<rt::AudioClip>> clipsLargos(const std::filesys
     return out;
 }
 
-// Home's tune is always kept: players come back to it from every minigame, and making it again
-// takes about half a second (longer where there is no worker thread to make it ahead). A minigame's
-// tune is made ahead while the transition waits and let go once its scene is left.
+// Home's tune is always kept (its first seconds where it plays from windows, else whole): players
+// come back to it from every minigame, and making it whole again takes about half a second. A
+// minigame's tune is made ahead while the transition waits and let go once its scene is left.
 void sonidoPorEscena(rt::Engine& engine) {
     auto tableros = clipsLargos(engine.contentFolder());
     if (auto* b = dynamic_cast<rt::SdlAudioBackend*>(engine.subsystem<rt::AudioSystem>().backend()))

@@ -8,8 +8,10 @@
 #endif
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <set>
 #include <stdexcept>
 #include <system_error>
@@ -28,6 +30,22 @@ std::string keyOf(const AudioClip& clip) {
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.6f", clip.seconds);
     return clip.recipe + "|" + seconds;
+}
+
+// Tunes heard in windows: long, and meant to loop.
+bool inWindows(const AudioClip& clip) {
+    return clip.seconds >= SdlAudioBackend::kLongSeconds && Synth::loops(clip.recipe);
+}
+
+std::string headKeyOf(const AudioClip& clip) {
+    return "head|" + keyOf(clip);
+}
+
+// The mixer's call for a stream's channel: the carrier's silence is replaced by the tune.
+void streamEffect(int, void* stream, int bytes, void* udata) {
+    static_cast<TuneStream*>(udata)->read(
+        static_cast<std::int16_t*>(stream),
+        static_cast<std::size_t>(bytes) / (sizeof(std::int16_t) * Pcm::kChannels));
 }
 
 }  // namespace
@@ -50,6 +68,9 @@ SdlAudioBackend::SdlAudioBackend(Log& log, const SdlAudioDef& def)
         return;
     }
     open_ = true;
+    silence_.assign(static_cast<std::size_t>(def_.bufferFrames) * Pcm::kChannels, 0);
+    carrier_ = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(silence_.data()),
+                                 static_cast<Uint32>(silence_.size() * sizeof(std::int16_t)));
     channels_.resize(static_cast<std::size_t>(Mix_AllocateChannels(def_.startChannels)));
     log_.info(std::string("Audio: ") + SDL_GetCurrentAudioDriver() + " at " +
               std::to_string(def_.sampleRate) + " Hz");
@@ -64,6 +85,9 @@ SdlAudioBackend::~SdlAudioBackend() {
     if (aheadWorker_.joinable()) aheadWorker_.join();
     if (!open_) return;
     Mix_HaltChannel(-1);
+    for (auto& [c, stream] : streams_) Mix_UnregisterAllEffects(c);
+    streams_.clear();
+    if (carrier_) Mix_FreeChunk(carrier_);
     for (auto& [key, clip] : clips_)
         if (clip->chunk) Mix_FreeChunk(clip->chunk);
     clips_.clear();
@@ -111,9 +135,11 @@ void SdlAudioBackend::synthesiseAhead(std::vector<AudioClip> clips) {
     {
         std::lock_guard lock(aheadMutex_);
         for (AudioClip& c : clips) {
-            const std::string key = keyOf(c);
-            if (clips_.count(key) || ahead_.count(key) || !Synth::knows(c.recipe)) continue;
-            Trabajo t{std::move(c), {}, std::make_shared<std::atomic<bool>>(true)};
+            const bool head = inWindows(c);
+            const std::string key = head ? headKeyOf(c) : keyOf(c);
+            if (clips_.count(key) || tunes_.count(key) || ahead_.count(key) || !Synth::knows(c.recipe))
+                continue;
+            Trabajo t{std::move(c), head, {}, std::make_shared<std::atomic<bool>>(true)};
             ahead_[key] = Ahead{t.hecho.get_future(), t.querido};
             nuevos.push_back(std::move(t));
         }
@@ -121,24 +147,50 @@ void SdlAudioBackend::synthesiseAhead(std::vector<AudioClip> clips) {
         for (Trabajo& t : nuevos) cola_.push_back(std::move(t));
     }
     aheadWake_.notify_one();
-    if (aheadWorker_.joinable()) return;
+    startWorker();
+}
+
+void SdlAudioBackend::startWorker() {
+    if (aheadWorker_.joinable() || noWorker_) return;
     // A synthesiser of its own, at the device's rate: nothing is shared with the main thread but the
     // queue and the promises.
     try {
         aheadWorker_ = std::thread([this, def = synthDefFor(def_)] {
             const Synth synth(def);
+            const std::size_t headFrames = static_cast<std::size_t>(kHeadSeconds * def.sampleRate);
             for (;;) {
                 Trabajo t;
+                std::vector<std::shared_ptr<TuneStream>> sonando;
                 {
                     std::unique_lock lock(aheadMutex_);
-                    aheadWake_.wait(lock, [this] { return stopAhead_ || !cola_.empty(); });
+                    // While a stream plays it is looked at often enough to stay windows ahead of
+                    // the mixer; with none, only new work wakes the worker.
+                    const auto woken = [this] { return stopAhead_ || !cola_.empty(); };
+                    if (streams_.empty())
+                        aheadWake_.wait(lock, [&] { return woken() || !streams_.empty(); });
+                    else
+                        aheadWake_.wait_for(lock, std::chrono::milliseconds(100), woken);
                     if (stopAhead_) return;
-                    t = std::move(cola_.front());
-                    cola_.pop_front();
+                    for (auto& [ch, st] : streams_) sonando.push_back(st);
+                    if (!cola_.empty()) {
+                        t = std::move(cola_.front());
+                        cola_.pop_front();
+                    }
                 }
-                if (!*t.querido) continue;  // let go before its turn: its promise breaks unheard
+                // What is heard comes first: a clip waiting ahead can wait a window longer.
+                for (auto& st : sonando)
+                    while (st->wantsWindow()) {
+                        try {
+                            st->makeNext(synth);
+                        } catch (...) {
+                            break;  // out of memory: the mixer plays silence where it is missing
+                        }
+                    }
+                sonando.clear();
+                if (!t.querido || !*t.querido) continue;  // none, or let go before its turn
                 try {
-                    t.hecho.set_value(synth.make(t.clip).samples);
+                    t.hecho.set_value(t.head ? synth.makePart(t.clip.recipe, t.clip.seconds, 0, headFrames)
+                                             : synth.make(t.clip).samples);
                 } catch (...) {
                     t.hecho.set_exception(std::current_exception());
                 }
@@ -167,7 +219,7 @@ void SdlAudioBackend::synthesiseAhead(std::vector<AudioClip> clips) {
 
 void SdlAudioBackend::releaseLongClips(const std::vector<AudioClip>& keep) {
     std::set<std::string> kept;
-    for (const AudioClip& c : keep) kept.insert(keyOf(c));
+    for (const AudioClip& c : keep) kept.insert(inWindows(c) ? headKeyOf(c) : keyOf(c));
     {
         std::lock_guard lock(aheadMutex_);
         for (auto it = ahead_.begin(); it != ahead_.end();) {
@@ -177,6 +229,15 @@ void SdlAudioBackend::releaseLongClips(const std::vector<AudioClip>& keep) {
             }
             *it->second.querido = false;
             it = ahead_.erase(it);
+        }
+    }
+    {
+        std::lock_guard lock(aheadMutex_);
+        for (auto it = tunes_.begin(); it != tunes_.end();) {
+            bool sonando = false;
+            for (auto& [ch, st] : streams_)
+                sonando = sonando || (Mix_Playing(ch) && headKeyOf(st->clip()) == it->first);
+            it = sonando || kept.count(it->first) ? std::next(it) : tunes_.erase(it);
         }
     }
     for (auto it = clips_.begin(); it != clips_.end();) {
@@ -223,8 +284,88 @@ void SdlAudioBackend::applyVolume(int channel, const AudioMixer& mixer) {
     Mix_Volume(channel, static_cast<int>(std::lround(gain * MIX_MAX_VOLUME)));
 }
 
+void SdlAudioBackend::halt(int c) {
+    Mix_HaltChannel(c);
+    // Once this returns the mixer reads no stream of this channel: it may go.
+    Mix_UnregisterAllEffects(c);
+    std::shared_ptr<TuneStream> ended;
+    {
+        std::lock_guard lock(aheadMutex_);
+        if (auto it = streams_.find(c); it != streams_.end()) {
+            ended = std::move(it->second);
+            streams_.erase(it);
+        }
+    }
+    if (ended && ended->underruns() > 0)
+        log_.warning("Audio: tune '" + ended->clip().name + "' was not made in time " +
+                     std::to_string(ended->underruns()) + " times; silence played there");
+}
+
+bool SdlAudioBackend::streams(const AudioSource& source) const {
+    return source.loop && inWindows(*source.clip) && carrier_ && !noWorker_;
+}
+
+TuneStream::Samples SdlAudioBackend::headFor(const AudioClip& clip) {
+    const std::string key = headKeyOf(clip);
+    if (auto it = tunes_.find(key); it != tunes_.end()) return it->second;
+    std::future<std::vector<std::int16_t>> ahead;
+    {
+        std::lock_guard lock(aheadMutex_);
+        if (auto a = ahead_.find(key); a != ahead_.end()) {
+            ahead = std::move(a->second.future);
+            ahead_.erase(a);
+        }
+    }
+    const auto headFrames = static_cast<std::size_t>(kHeadSeconds * def_.sampleRate);
+    std::vector<std::int16_t> samples;
+    try {
+        samples = ahead.valid() ? ahead.get() : synth_.makePart(clip.recipe, clip.seconds, 0, headFrames);
+    } catch (const std::exception& e) {
+        log_.warning("Audio: clip '" + clip.name + "' made ahead failed (" + e.what() + "); made now");
+        samples = synth_.makePart(clip.recipe, clip.seconds, 0, headFrames);
+    }
+    auto head = std::make_shared<const std::vector<std::int16_t>>(std::move(samples));
+    tunes_.emplace(key, head);
+    return head;
+}
+
+void SdlAudioBackend::playStreamed(const AudioSource& source, int c) {
+    const AudioClip& clip = *source.clip;
+    auto stream = std::make_shared<TuneStream>(clip, true, synth_.framesOf(clip.seconds), headFor(clip),
+                                               static_cast<std::size_t>(kWindowSeconds * def_.sampleRate),
+                                               kWindowsAhead);
+    halt(c);
+    {
+        std::lock_guard lock(aheadMutex_);
+        streams_[c] = stream;
+    }
+    aheadWake_.notify_one();
+    if (Mix_RegisterEffect(c, streamEffect, nullptr, stream.get()) == 0 ||
+        Mix_PlayChannel(c, carrier_, -1) < 0)
+        log_.warning("Audio: clip '" + clip.name + "' could not play: " + Mix_GetError());
+}
+
+std::shared_ptr<const TuneStream> SdlAudioBackend::streamOf(const AudioSource& source) const {
+    auto it = channelOf_.find(&source);
+    if (it == channelOf_.end()) return nullptr;
+    std::lock_guard lock(aheadMutex_);
+    auto s = streams_.find(it->second);
+    return s == streams_.end() ? nullptr : s->second;
+}
+
 void SdlAudioBackend::play(const AudioSource& source) {
     if (!open_ || !source.clip) return;
+    // Whether there is a worker to make the windows is known once one was asked for.
+    if (source.loop && inWindows(*source.clip)) startWorker();
+    if (streams(source)) {
+        const int c = channelFor(source);
+        Channel& ch = channels_[static_cast<std::size_t>(c)];
+        ch.group = source.group;
+        ch.volume = std::isfinite(source.volume) ? std::max(0.0f, source.volume) : 0.0f;
+        applyVolume(c, source.engine().subsystem<AudioSystem>().mixer());
+        playStreamed(source, c);
+        return;
+    }
     Clip* clip = clipFor(*source.clip);
     if (!clip->chunk) return;
     const int c = channelFor(source);
@@ -232,14 +373,14 @@ void SdlAudioBackend::play(const AudioSource& source) {
     ch.group = source.group;
     ch.volume = std::isfinite(source.volume) ? std::max(0.0f, source.volume) : 0.0f;
     applyVolume(c, source.engine().subsystem<AudioSystem>().mixer());
-    Mix_HaltChannel(c);
+    halt(c);
     if (Mix_PlayChannel(c, clip->chunk, source.loop ? -1 : 0) < 0)
         log_.warning("Audio: clip '" + source.clip->name + "' could not play: " + Mix_GetError());
 }
 
 void SdlAudioBackend::stop(const AudioSource& source) {
     if (!open_) return;
-    if (auto it = channelOf_.find(&source); it != channelOf_.end()) Mix_HaltChannel(it->second);
+    if (auto it = channelOf_.find(&source); it != channelOf_.end()) halt(it->second);
 }
 
 void SdlAudioBackend::mixerChanged(const AudioMixer& mixer) {

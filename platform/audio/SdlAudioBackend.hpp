@@ -13,6 +13,7 @@
 
 #include "platform/audio/Audio.hpp"
 #include "platform/audio/Synth.hpp"
+#include "platform/audio/TuneStream.hpp"
 
 struct Mix_Chunk;
 
@@ -25,8 +26,9 @@ struct SdlAudioDef {
 };
 
 // Sound through SDL2_mixer: one mixing channel per AudioSource, each clip synthesised once (on first
-// play, or ahead with preload) and kept. A channel's volume is its mixer group's gain times the
-// source's volume, held at full scale (a group above 0 dB plays at 0 dB).
+// play, or ahead with preload) and kept; a looped tune is kept as its first seconds only and heard
+// from windows the worker makes a few seconds ahead of the mixer (TuneStream). A channel's volume is its
+// mixer group's gain times the source's volume, held at full scale (a group above 0 dB plays at 0 dB).
 // Without a sound device it logs one line and stays silent; the game goes on.
 class SdlAudioBackend : public AudioBackend {
   public:
@@ -56,7 +58,13 @@ class SdlAudioBackend : public AudioBackend {
     void releaseLongClips(const std::vector<AudioClip>& keep);
     // Clips handed ahead whose first play has not come yet (made or still being made).
     std::size_t clipsAhead() const;
-    std::size_t cachedClips() const { return clips_.size(); }
+    std::size_t cachedClips() const { return clips_.size() + tunes_.size(); }
+    // Looped long clips play window by window (their first seconds kept, the rest made this far
+    // ahead on the worker) where there is a worker to make them; else they are made whole.
+    static constexpr double kHeadSeconds = 4.0, kWindowSeconds = 2.0;
+    static constexpr std::size_t kWindowsAhead = 3;
+    // The stream on the source's channel (none unless it plays a tune window by window).
+    std::shared_ptr<const TuneStream> streamOf(const AudioSource& source) const;
     // Whether the source's channel is sounding right now (false when silent).
     bool channelPlaying(const AudioSource& source) const;
     // The volume its channel plays at, 0..128 (SDL_mixer's scale); -1 when it has none.
@@ -73,6 +81,11 @@ class SdlAudioBackend : public AudioBackend {
         float volume = 1.0f;
     };
     Clip* clipFor(const AudioClip& clip);
+    bool streams(const AudioSource& source) const;
+    void halt(int channel);  // stops the channel and ends any stream on it
+    TuneStream::Samples headFor(const AudioClip& clip);
+    void playStreamed(const AudioSource& source, int channel);
+    void startWorker();
     int channelFor(const AudioSource& source);
     void applyVolume(int channel, const AudioMixer& mixer);
 
@@ -91,13 +104,18 @@ class SdlAudioBackend : public AudioBackend {
     };
     struct Trabajo {
         AudioClip clip;
+        bool head = false;  // only the first seconds of a tune played in windows
         std::promise<std::vector<std::int16_t>> hecho;
         std::shared_ptr<std::atomic<bool>> querido;
     };
     mutable std::mutex aheadMutex_;  // guards ahead_, cola_ and stopAhead_
     std::condition_variable aheadWake_;
     std::map<std::string, Ahead> ahead_;
-    std::deque<Trabajo> cola_;  // waiting for the worker, in order
+    std::deque<Trabajo> cola_;                            // waiting for the worker, in order
+    std::map<std::string, TuneStream::Samples> tunes_;    // the heads of the tunes played in windows
+    std::map<int, std::shared_ptr<TuneStream>> streams_;  // by channel; guarded by aheadMutex_
+    Mix_Chunk* carrier_ = nullptr;                        // silence a stream's channel plays, looped
+    std::vector<std::int16_t> silence_;
     bool stopAhead_ = false;
     bool noWorker_ = false;
     std::thread aheadWorker_;

@@ -661,9 +661,31 @@ void lay(Mix& m, std::string_view recipe) {
 
 }  // namespace
 
+namespace {
+
+double heldSeconds(double seconds) {
+    return std::isfinite(seconds) ? std::clamp(seconds, 0.01, 600.0) : 0.01;
+}
+
+}  // namespace
+
+std::size_t Synth::framesOf(double seconds) const {
+    return Mix::framesOf(def_.sampleRate, heldSeconds(seconds));
+}
+
+std::vector<std::int16_t> Synth::makePart(std::string_view recipe, double seconds, std::size_t from,
+                                          std::size_t count) const {
+    seconds = heldSeconds(seconds);
+    const bool loop = loops(recipe);
+    Mix m(def_.sampleRate, seconds, loop, from, count);
+    lay(m, recipe);
+    std::vector<std::int16_t> out(m.count() * 2);
+    m.finishAt(out.data(), def_.volume, !loop);
+    return out;
+}
+
 Pcm Synth::make(std::string_view recipe, double seconds) const {
-    if (!std::isfinite(seconds)) seconds = 0.01;
-    seconds = std::clamp(seconds, 0.01, 600.0);
+    seconds = heldSeconds(seconds);
     const bool loop = loops(recipe);
     const std::size_t frames = Mix::framesOf(def_.sampleRate, seconds);
     const auto window = static_cast<std::size_t>(std::max(0.0, def_.windowSeconds) * def_.sampleRate);

@@ -52,6 +52,12 @@ class Synth {
     // `seconds` is held in [0.01, 600].
     Pcm make(std::string_view recipe, double seconds) const;
     Pcm make(const AudioClip& clip) const { return make(clip.recipe, clip.seconds); }
+    // The frames [from, from + count) of make(recipe, seconds), interleaved, the very same samples
+    // (cut short at the clip's end), made without the rest of it.
+    std::vector<std::int16_t> makePart(std::string_view recipe, double seconds, std::size_t from,
+                                       std::size_t count) const;
+    // How many frames make(recipe, seconds) gives.
+    std::size_t framesOf(double seconds) const;
     // Whether the recipe is one of the above (else make() gives the default blip).
     static bool knows(std::string_view recipe);
     // Whether the sound is meant to be looped (its end flows into its start): the tunes and the motor.

@@ -79,6 +79,7 @@ class Mix {
     int rate() const { return rate_; }
     std::size_t frames() const { return frames_; }
     double seconds() const { return static_cast<double>(frames_) / rate_; }
+    std::size_t count() const { return count_; }
 
     // Equal-power gains: the centre keeps its level on both sides.
     struct Pan {
@@ -277,6 +278,10 @@ class Mix {
     }
     // Writes the window's samples into their place in `out`, which holds the whole clip.
     void finishInto(Pcm& out, float volume, bool fadeEnds) const {
+        finishAt(out.samples.data() + from_ * 2, volume, fadeEnds);
+    }
+    // Writes the window's samples from `out` on (count() frames).
+    void finishAt(std::int16_t* out, float volume, bool fadeEnds) const {
         // Short fades keep one-shot sounds from clicking at their edges; a loop has no edges.
         const std::size_t fade =
             fadeEnds ? std::min<std::size_t>(frames_ / 4, static_cast<std::size_t>(rate_ / 333)) : 0;
@@ -289,8 +294,8 @@ class Mix {
                     g *= static_cast<float>(frames_ - 1 - i) / static_cast<float>(fade);
             }
             // A soft limiter: quiet sounds pass untouched, peaks bend instead of clipping.
-            out.samples[i * 2] = toSample(std::tanh(left_[w] * drive_) * g);
-            out.samples[i * 2 + 1] = toSample(std::tanh(right_[w] * drive_) * g);
+            out[w * 2] = toSample(std::tanh(left_[w] * drive_) * g);
+            out[w * 2 + 1] = toSample(std::tanh(right_[w] * drive_) * g);
         }
     }
 

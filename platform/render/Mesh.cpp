@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
+#include <iterator>
 #include <stdexcept>
 
 namespace zibu::rt {
@@ -389,6 +390,9 @@ MeshData makeMesh(const MeshDesc& d) {
             m.boundsMax = glm::max(m.boundsMax, v.position);
         }
     }
+    // Kept for as long as a scene draws it: without the room left by growing.
+    m.vertices.shrink_to_fit();
+    m.indices.shrink_to_fit();
     return m;
 }
 
@@ -453,13 +457,36 @@ int detailForScreen(const MeshDesc& d, float pixelsPerUnit) {
     return level;
 }
 
+MeshLibrary::MeshLibrary(Engine& engine) {
+    engine.onPhase(FramePhase::SceneChanged, [this] {
+        ++changes_;
+        changed_ = true;
+    });
+    // The frame after the change, when the new scene has had its first draw.
+    engine.onPhase(FramePhase::Input, [this] {
+        if (!changed_) return;
+        changed_ = false;
+        letGoOfOlder();
+    });
+}
+
+void MeshLibrary::letGoOfOlder() {
+    for (auto it = meshes_.begin(); it != meshes_.end();) {
+        if (it->second.askedIn < changes_) it->second.held.reset();
+        it = it->second.mesh.expired() ? meshes_.erase(it) : std::next(it);
+    }
+}
+
 std::shared_ptr<const MeshData> MeshLibrary::get(const MeshDesc& desc) {
-    const std::string k = desc.key();
-    auto it = meshes_.find(k);
-    if (it != meshes_.end()) return it->second;
-    auto made = std::make_shared<const MeshData>(makeMesh(desc));
-    meshes_.emplace(k, made);
-    return made;
+    Entry& e = meshes_[desc.key()];
+    e.askedIn = changes_;
+    if (auto kept = e.mesh.lock()) {
+        e.held = kept;
+        return kept;
+    }
+    e.held = std::make_shared<const MeshData>(makeMesh(desc));
+    e.mesh = e.held;
+    return e.held;
 }
 
 }  // namespace zibu::rt

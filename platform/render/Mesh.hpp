@@ -77,13 +77,25 @@ int detailForScreen(const MeshDesc& desc, float pixelsPerUnit);
 // The engine's meshes, made once per description and shared by every renderer that uses it.
 class MeshLibrary : public Subsystem {
   public:
-    explicit MeshLibrary(Engine&) {}
+    // With an engine, the library stops holding the meshes a scene left behind once the next scene
+    // has been drawn once: by then that scene has asked for every mesh it shares with the old one,
+    // which is kept, not made again. A mesh let go lives on while anything else still holds it.
+    explicit MeshLibrary(Engine& engine);
     MeshLibrary() = default;
     std::shared_ptr<const MeshData> get(const MeshDesc& desc);
     std::size_t size() const { return meshes_.size(); }
+    // Stops holding the meshes not asked for since the last scene change.
+    void letGoOfOlder();
 
   private:
-    std::map<std::string, std::shared_ptr<const MeshData>> meshes_;
+    struct Entry {
+        std::weak_ptr<const MeshData> mesh;
+        std::shared_ptr<const MeshData> held;  // empty once let go
+        std::uint64_t askedIn = 0;             // the scene change it was last asked for after
+    };
+    std::map<std::string, Entry> meshes_;
+    std::uint64_t changes_ = 0;
+    bool changed_ = false;
 };
 
 }  // namespace zibu::rt

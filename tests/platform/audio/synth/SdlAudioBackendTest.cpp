@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "platform/runtime/SceneObject.hpp"
 #include "tests/support/EngineFixture.hpp"
@@ -105,6 +107,33 @@ TEST_F(SdlAudioBackendTest, LongClipsNotKeptAreLetGoUnlessTheyAreSounding) {
     j.play();  // takes the one made ahead
     EXPECT_EQ(b.clipsAhead(), 0u);
     EXPECT_TRUE(b.channelPlaying(j));
+}
+
+TEST_F(SdlAudioBackendTest, ALoopedTunePlaysFromWindowsMadeAheadAndAOnceOneWhole) {
+    auto& b = install("dummy");
+    ASSERT_TRUE(b.available());
+    b.synthesiseAhead({{"casa", 20.0, "tune:home"}});
+    auto& music = source("Musica", "tune:home", 20.0, true);
+    music.play();  // takes the head made ahead
+    EXPECT_EQ(b.clipsAhead(), 0u);
+    auto stream = b.streamOf(music);
+    ASSERT_TRUE(stream);
+    for (int i = 0; i < 500 && stream->windowsWaiting() < rt::SdlAudioBackend::kWindowsAhead; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(stream->windowsWaiting(), rt::SdlAudioBackend::kWindowsAhead) << "the worker keeps ahead";
+    EXPECT_EQ(stream->underruns(), 0u);
+    EXPECT_TRUE(b.channelPlaying(music));
+
+    music.play();  // from the beginning again, on a stream of its own
+    EXPECT_NE(b.streamOf(music), stream);
+    music.stop();
+    EXPECT_FALSE(b.streamOf(music));
+    EXPECT_FALSE(b.channelPlaying(music));
+
+    auto& once = source("Efectos", "tune:juego1", 9.0, false);
+    once.play();
+    EXPECT_FALSE(b.streamOf(once)) << "played once, a tune is made whole";
+    EXPECT_TRUE(b.channelPlaying(once));
 }
 
 struct LevelCase {
