@@ -39,6 +39,28 @@ Estado estadoDe(rt::ChildProcess& proceso) {
     return Estado::Fallido;
 }
 
+// Starts the game's own binary as a helper once: drawn without a window or a sound device, and what
+// it says goes to no terminal.
+bool arrancar(rt::ChildProcess& proceso, const fs::path& programa, const fs::path& contenido,
+              std::vector<std::string> args, std::string& error) {
+    if (proceso.state() != rt::ChildProcess::State::NotStarted) {
+        error = "it was started already";
+        return false;
+    }
+    if (programa.empty()) {
+        error = "the game's own program cannot be told";
+        return false;
+    }
+    args.insert(args.end(), {"--content-dir", contenido.string()});
+    return proceso.start(programa, args, {{"SDL_VIDEODRIVER", "offscreen"}, {"ZIBU_LOG_ECHO", "0"}}, error);
+}
+
+std::string hex(std::uint64_t clave) {
+    char out[17] = {};
+    std::to_chars(out, out + 16, clave, 16);
+    return out;
+}
+
 }  // namespace
 
 VistasEnProceso::VistasEnProceso(fs::path programa, fs::path contenido)
@@ -46,23 +68,12 @@ VistasEnProceso::VistasEnProceso(fs::path programa, fs::path contenido)
 
 bool VistasEnProceso::empezar(const fs::path& carpeta,
                               const std::vector<std::pair<int, std::uint64_t>>& pedidas, std::string& error) {
-    if (proceso_.state() != rt::ChildProcess::State::NotStarted) {
-        error = "it was started already";
-        return false;
-    }
-    if (programa_.empty()) {
-        error = "the game's own program cannot be told";
-        return false;
-    }
-    std::vector<std::string> args{"--make-previews", carpeta.string(), "--content-dir", contenido_.string()};
+    std::vector<std::string> args{"--make-previews", carpeta.string()};
     for (const auto& [n, clave] : pedidas) {
-        char hex[17] = {};
-        std::to_chars(hex, hex + 16, clave, 16);
         args.push_back("--preview");
-        args.push_back(std::to_string(n) + ":" + hex);
+        args.push_back(std::to_string(n) + ":" + hex(clave));
     }
-    // Drawn without a window or a sound device; what it says goes to no terminal.
-    return proceso_.start(programa_, args, {{"SDL_VIDEODRIVER", "offscreen"}, {"ZIBU_LOG_ECHO", "0"}}, error);
+    return arrancar(proceso_, programa_, contenido_, std::move(args), error);
 }
 
 HacedorVistas::Estado VistasEnProceso::estado() {
@@ -147,20 +158,8 @@ MiniaturasEnProceso::MiniaturasEnProceso(fs::path programa, fs::path contenido)
     : programa_(std::move(programa)), contenido_(std::move(contenido)) {}
 
 bool MiniaturasEnProceso::empezar(const fs::path& carpeta, std::uint64_t clave, std::string& error) {
-    if (proceso_.state() != rt::ChildProcess::State::NotStarted) {
-        error = "it was started already";
-        return false;
-    }
-    if (programa_.empty()) {
-        error = "the game's own program cannot be told";
-        return false;
-    }
-    char hex[17] = {};
-    std::to_chars(hex, hex + 16, clave, 16);
-    return proceso_.start(
-        programa_,
-        {"--make-pictures", carpeta.string(), "--pictures-key", hex, "--content-dir", contenido_.string()},
-        {{"SDL_VIDEODRIVER", "offscreen"}, {"ZIBU_LOG_ECHO", "0"}}, error);
+    return arrancar(proceso_, programa_, contenido_,
+                    {"--make-pictures", carpeta.string(), "--pictures-key", hex(clave)}, error);
 }
 
 rt::HacedorMiniaturas::Estado MiniaturasEnProceso::estado() {

@@ -230,9 +230,7 @@ void SdlAudioBackend::releaseLongClips(const std::vector<AudioClip>& keep) {
             *it->second.querido = false;
             it = ahead_.erase(it);
         }
-    }
-    {
-        std::lock_guard lock(aheadMutex_);
+        // A tune's head goes too, unless a stream still plays from it.
         for (auto it = tunes_.begin(); it != tunes_.end();) {
             bool sonando = false;
             for (auto& [ch, st] : streams_)

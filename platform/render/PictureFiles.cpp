@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <map>
+#include <mutex>
 
 #include "platform/services/Files.hpp"
 
@@ -38,24 +40,34 @@ void Hash64::add(const void* bytes, std::size_t n) {
 }
 
 void addProgramAndContent(Hash64& h, const fs::path& content) {
-    std::error_code ec;
-    const fs::path program = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        h.add(program.string());
-        h.num(static_cast<std::uint64_t>(fs::file_size(program, ec)));
-        h.num(static_cast<std::int64_t>(fs::last_write_time(program, ec).time_since_epoch().count()));
+    // Read once a run for each content folder: every cache's keys mix in the same value.
+    static std::mutex guard;
+    static std::map<std::string, std::uint64_t> known;
+    const std::lock_guard<std::mutex> lock(guard);
+    auto [it, fresh] = known.try_emplace(content.string(), 0);
+    if (fresh) {
+        Hash64 all;
+        std::error_code ec;
+        const fs::path program = fs::read_symlink("/proc/self/exe", ec);
+        if (!ec) {
+            all.add(program.string());
+            all.num(static_cast<std::uint64_t>(fs::file_size(program, ec)));
+            all.num(static_cast<std::int64_t>(fs::last_write_time(program, ec).time_since_epoch().count()));
+        }
+        std::vector<fs::path> files;
+        for (fs::recursive_directory_iterator f(content, ec), end; !ec && f != end; f.increment(ec))
+            if (f->is_regular_file(ec)) files.push_back(f->path());
+        std::sort(files.begin(), files.end());
+        for (const fs::path& f : files) {
+            all.add(fs::relative(f, content, ec).generic_string());
+            std::ifstream in(f, std::ios::binary);
+            char chunk[16384];
+            while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
+                all.add(chunk, static_cast<std::size_t>(in.gcount()));
+        }
+        it->second = all.value;
     }
-    std::vector<fs::path> files;
-    for (fs::recursive_directory_iterator it(content, ec), end; !ec && it != end; it.increment(ec))
-        if (it->is_regular_file(ec)) files.push_back(it->path());
-    std::sort(files.begin(), files.end());
-    for (const fs::path& f : files) {
-        h.add(fs::relative(f, content, ec).generic_string());
-        std::ifstream in(f, std::ios::binary);
-        char chunk[16384];
-        while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
-            h.add(chunk, static_cast<std::size_t>(in.gcount()));
-    }
+    h.num(it->second);
 }
 
 std::vector<std::uint8_t> pictureFileBytes(const PictureFileKind& kind, const Picture& picture,

@@ -21,7 +21,7 @@ struct Hash64 {
 };
 
 // Adds what a picture made by this program from a content folder depends on: the running program
-// (its path, size and time) and every content file's name and bytes, in name order.
+// (its path, size and time) and every content file's name and bytes, in name order (read once a run).
 void addProgramAndContent(Hash64& h, const std::filesystem::path& content);
 
 // A picture kept in a file between starts: the eight bytes of its kind, the key it was made

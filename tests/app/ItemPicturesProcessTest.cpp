@@ -15,25 +15,13 @@
 #include "platform/render/gl/MiniaturasGl.hpp"
 #include "shared/EscenasMinijuegos.hpp"
 #include "tests/support/EngineFixture.hpp"
+#include "tests/support/HelperProcesses.hpp"
 
 using namespace zibu;
 
 namespace {
 
-// The GL painter, counting the pictures it draws in the game's process.
-struct PintorContado : rt::PintorMiniaturas {
-    std::shared_ptr<rt::PintorMiniaturas> real;
-    int pintadas = 0;
-    std::optional<rt::Picture> pintar(const rt::Scene& estudio, const rt::PedidoMiniatura& pedido) override {
-        ++pintadas;
-        return real->pintar(estudio, pedido);
-    }
-    void mostrar(const std::string& nombre, const rt::Picture& picture) override {
-        real->mostrar(nombre, picture);
-    }
-    void terminar() override { real->terminar(); }
-    void acabar() override { real->acabar(); }
-};
+using test::PintorContado;
 
 // The shop's item pictures made on a first start by the game's own binary in a process of its own,
 // read back from the cache folder as they come.
@@ -127,11 +115,7 @@ TEST_F(ItemPicturesProcessTest, AHelperProcessMakesTheVerySamePictures) {
 
 // A helper that fails or is killed: one line, and the pictures are made here.
 TEST_F(ItemPicturesProcessTest, AFailedOrKilledHelperLeavesThePicturesToTheGame) {
-    const auto muere = dir.path() / "muere.sh";
-    std::ofstream(muere) << "#!/bin/sh\nkill -9 $$\n";
-    std::filesystem::permissions(muere, std::filesystem::perms::owner_all);
-    const std::pair<std::filesystem::path, std::string> casos[] = {{"/bin/false", "exit code 1"},
-                                                                   {muere, "killed by signal 9"}};
+    const auto casos = test::failingHelpers(dir.path());
     rt::DesktopWindow window(log);
     std::string error;
     ASSERT_TRUE(window.open(640, 360, "Zibu pictures", error)) << error;

@@ -19,6 +19,7 @@
 #include "platform/ui/Widgets.hpp"
 #include "shared/EscenasMinijuegos.hpp"
 #include "tests/support/EngineFixture.hpp"
+#include "tests/support/HelperProcesses.hpp"
 
 using namespace zibu;
 
@@ -235,11 +236,7 @@ TEST_F(MinigamePreviewsTest, AHelperProcessMakesTheSamePictures) {
 
 // A helper that fails or dies: one line, the drawn pictures stay, and the next start makes them here.
 TEST_F(MinigamePreviewsTest, AFailedHelperLeavesTheDrawnPicturesAndTheNextStartMakesThemHere) {
-    const auto muere = dir.path() / "muere.sh";
-    std::ofstream(muere) << "#!/bin/sh\nkill -9 $$\n";
-    std::filesystem::permissions(muere, std::filesystem::perms::owner_all);
-    const std::pair<std::filesystem::path, std::string> casos[] = {{"/bin/false", "exit code 1"},
-                                                                   {muere, "killed by signal 9"}};
+    const auto casos = test::failingHelpers(dir.path());
     rt::DesktopWindow window(log);
     std::string error;
     ASSERT_TRUE(window.open(640, 360, "Zibu previews", error)) << error;

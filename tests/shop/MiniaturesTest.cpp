@@ -12,6 +12,7 @@
 #include "platform/services/Files.hpp"
 #include "shop/IconoMiniatura.hpp"
 #include "tests/shop/ShopFixture.hpp"
+#include "tests/support/HelperProcesses.hpp"
 
 using namespace zibu;
 
@@ -140,20 +141,7 @@ TEST_F(MiniaturesTest, PicturesMadeOverManyFramesEqualThoseMadeAtOnce) {
     for (const std::string& e : log.lines()) EXPECT_EQ(e.find("[error]"), std::string::npos) << e;
 }
 
-// The GL painter, counting the pictures it draws.
-struct PintorContado : rt::PintorMiniaturas {
-    std::shared_ptr<rt::PintorMiniaturas> real;
-    int pintadas = 0;
-    std::optional<rt::Picture> pintar(const rt::Scene& estudio, const rt::PedidoMiniatura& pedido) override {
-        ++pintadas;
-        return real->pintar(estudio, pedido);
-    }
-    void mostrar(const std::string& nombre, const rt::Picture& picture) override {
-        real->mostrar(nombre, picture);
-    }
-    void terminar() override { real->terminar(); }
-    void acabar() override { real->acabar(); }
-};
+using test::PintorContado;
 
 // Kept in a cache folder, the pictures come back on the next start as they were made, without
 // being drawn; a damaged, cut or stale file is logged with its reason and its picture made again.

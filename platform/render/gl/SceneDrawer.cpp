@@ -107,6 +107,18 @@ struct Signature {
     }
 };
 
+// What the sky is drawn from, but its turn and the sun's direction.
+template <class Lighting>
+void addSkyLook(Signature& sig, const Lighting& l) {
+    sig.addFloats(l.sky.topColor);
+    sig.addFloats(l.sky.horizonColor);
+    sig.addFloats(l.sky.groundColor);
+    sig.add(l.sky.clouds);
+    sig.addFloats(l.skyTint);
+    sig.addFloats(l.color);
+    sig.add(l.intensity);
+}
+
 // The pixels (x0, y0, x1, y1) that points seen through viewProjection fall in, a pixel wider each
 // side; the whole screen if any lies behind the eye.
 glm::ivec4 screenBounds(const glm::mat4& viewProjection, const glm::vec3* points, int count, int width,
@@ -453,8 +465,7 @@ void SceneDrawer::draw(Engine& engine, int width, int height, int reach) {
             for (const MeshItem& it : items)
                 if (it.redrawn) shadowPlaces_.push_back(it.redraw);
             shadowPlaces_ = disjointUnion(shadowPlaces_);
-            shade = keptShadowProgram();
-            shade->set("uInverseViewProjection", glm::inverse(mf.viewProjection));
+            useKeptShadow();
             glDisable(GL_DEPTH_TEST);
             places_.draw(*shade, shadowPlaces_, width, height);
             glEnable(GL_DEPTH_TEST);
@@ -536,12 +547,17 @@ GlProgram* SceneDrawer::keptShadowProgram() {
             v.program.set("uKeptDepth", 7);
         }
     }
-    if (!v.built) return nullptr;
+    return v.built ? &v.program : nullptr;
+}
+
+void SceneDrawer::useKeptShadow() {
+    MeshVariant& v = keptShadow_;
     v.program.use();
     if (v.frame != frameCount_) {
         v.frame = frameCount_;
         setFrameUniforms(v.program, true);
     }
+    v.program.set("uInverseViewProjection", glm::inverse(meshFrame_.viewProjection));
     const GLuint layers[] = {kept_.target.colorTexture(), kept_.target.layerTexture(0),
                              kept_.target.layerTexture(1), kept_.target.depthTexture()};
     for (int i = 0; i < 4; ++i) {
@@ -549,7 +565,6 @@ GlProgram* SceneDrawer::keptShadowProgram() {
         glBindTexture(GL_TEXTURE_2D, layers[i]);
     }
     glActiveTexture(GL_TEXTURE0);
-    return &v.program;
 }
 
 GlProgram& SceneDrawer::meshProgram(bool textured, bool unlit, bool stillShadows, bool movingShadows,
@@ -673,13 +688,7 @@ bool SceneDrawer::useKeptScene(std::vector<MeshItem>& items, int width, int heig
     sig.addFloats(mf.lightViewProjection);
     for (float f : {mf.normalBias, mf.shadowStrength, mf.shadowSoftness, mf.shadowTexel}) sig.add(f);
     // The sky but its turn, which refreshes only the sky's pixels.
-    sig.addFloats(l.sky.topColor);
-    sig.addFloats(l.sky.horizonColor);
-    sig.addFloats(l.sky.groundColor);
-    sig.add(l.sky.clouds);
-    sig.addFloats(l.skyTint);
-    sig.addFloats(l.color);
-    sig.add(l.intensity);
+    addSkyLook(sig, l);
     int count = 0;
     for (const MeshItem& it : items) {
         if (!it.inView || !it.still || !it.lookStill || it.renderer->material.transparent) continue;
@@ -900,14 +909,8 @@ void SceneDrawer::drawFrameSky(const glm::mat4& view, const glm::mat4& projectio
     sig.add(static_cast<std::size_t>(height));
     sig.addFloats(glm::mat3(view));
     sig.addFloats(projection);
-    sig.addFloats(l.sky.topColor);
-    sig.addFloats(l.sky.horizonColor);
-    sig.addFloats(l.sky.groundColor);
-    sig.add(l.sky.clouds);
-    sig.addFloats(l.skyTint);
+    addSkyLook(sig, l);
     sig.addFloats(l.direction);
-    sig.addFloats(l.color);
-    sig.add(l.intensity);
     sig.add(l.skyRotation);
     // Kept once it has held for a frame, so that a turning camera pays nothing extra.
     const bool held = sig.value == sp.lastSignature;

@@ -113,9 +113,11 @@ class SceneDrawer {
     // built. With layers, it also writes what the kept scene's layers hold.
     GlProgram& meshProgram(bool textured, bool unlit, bool stillShadows, bool movingShadows,
                            bool layers = false);
-    // The program that shades the kept picture by the moving map from its layers; null if it
-    // cannot be built.
+    // The program that shades the kept picture by the moving map from its layers, made on first
+    // use; null if it cannot be built. useKeptShadow puts it in use with the frame's uniforms and
+    // the kept layers.
     GlProgram* keptShadowProgram();
+    void useKeptShadow();
     // Which opaque surfaces a drawMeshes call draws: all of them, those the kept scene holds (without
     // the moving map, which is added where it reaches), those drawn again over the kept scene where
     // the moving map may shade them, or those it does not hold.
