@@ -117,6 +117,7 @@ void Engine::swapIn(std::unique_ptr<Scene> next) {
         active_.reset();
     }
     active_ = std::move(next);
+    ++sceneChanges_;
     active_->setFallback(persistent_.get());
     active_->activateAll();
     runPhase(FramePhase::SceneChanged);

@@ -93,6 +93,9 @@ class Engine {
     // Loads the first scene before the first frame.
     bool loadInitialScene(const std::string& name);
     Scene* activeScene() const { return active_.get(); }
+    // How many scenes have become active so far: tells a new scene from one that took an old one's
+    // address.
+    std::uint64_t sceneChanges() const { return sceneChanges_; }
     Scene& persistentScene() { return *persistent_; }
     void dontDestroyOnLoad(SceneObject& obj);
 
@@ -149,6 +152,7 @@ class Engine {
     std::map<std::string, SceneBuilder> builders_;
     std::unique_ptr<Scene> persistent_;
     std::unique_ptr<Scene> active_;
+    std::uint64_t sceneChanges_ = 0;
     std::optional<std::string> pendingLoad_;
     std::shared_ptr<LoadOperation> asyncOp_;
     std::unique_ptr<Scene> asyncScene_;

@@ -41,7 +41,13 @@ GLuint compile(GLenum type, const char* source, std::string& error) {
 }  // namespace
 
 GlProgram::~GlProgram() {
+    release();
+}
+
+void GlProgram::release() {
     if (id_) glDeleteProgram(id_);
+    id_ = 0;
+    locations_.clear();
 }
 
 bool GlProgram::build(const char* name, const char* vertexSource, const char* fragmentSource,
@@ -81,6 +87,26 @@ bool GlProgram::build(const char* name, const char* vertexSource, const char* fr
     if (id_) glDeleteProgram(id_);
     id_ = p;
     locations_.clear();
+    if (name_ != name) name_ = name;
+    if (vertex_ != vertexSource) vertex_ = vertexSource;
+    if (fragment_ != fragmentSource) fragment_ = fragmentSource;
+    return true;
+}
+
+void GlProgram::use() {
+    used_ = true;
+    if (!id_ && !fragment_.empty()) {
+        // Built before from these sources: a failure now is the driver's (out of memory).
+        std::string error;
+        const std::string name = name_, vertex = vertex_, fragment = fragment_;
+        build(name.c_str(), vertex.c_str(), fragment.c_str(), error);
+    }
+    glUseProgram(id_);
+}
+
+bool GlProgram::letGoIfUnused() {
+    if (!id_ || used_) return false;
+    release();
     return true;
 }
 

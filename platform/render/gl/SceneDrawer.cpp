@@ -530,8 +530,32 @@ std::string variantDefines(bool textured, bool unlit, bool still, bool moving, b
 
 }  // namespace
 
+void SceneDrawer::watchPrograms() {
+    for (MeshVariant& v : meshVariants_) v.used = false;
+    keptShadow_.used = false;
+    for (GlProgram* p : {&mesh_, &depth_, &sky_, &particles_, &floor_, &clouds_, &skyCopy_}) p->watch();
+}
+
+int SceneDrawer::letGoOfUnwatchedPrograms() {
+    int gone = 0;
+    auto letGo = [&](MeshVariant& v) {
+        if (!v.built || v.used) return;
+        v.program.release();
+        v.built = false;
+        v.frame = 0;
+        ++gone;
+    };
+    for (MeshVariant& v : meshVariants_) letGo(v);
+    letGo(keptShadow_);
+    for (GlProgram* p : {&mesh_, &depth_, &sky_, &particles_, &floor_, &clouds_, &skyCopy_})
+        if (p->letGoIfUnused()) ++gone;
+    if (!mesh_.id()) genericFrame_ = 0;  // built again, its frame uniforms are unset
+    return gone;
+}
+
 GlProgram* SceneDrawer::keptShadowProgram() {
     MeshVariant& v = keptShadow_;
+    v.used = true;
     if (!v.built && !v.failed) {
         const std::string defines =
             variantDefines(false, false, false, true, cheapShadows_) + "#define KEPT_SHADOW 1\n";
@@ -572,6 +596,7 @@ GlProgram& SceneDrawer::meshProgram(bool textured, bool unlit, bool stillShadows
     const bool still = stillShadows && !unlit, moving = movingShadows && !unlit;
     MeshVariant& v = meshVariants_[(textured ? 1 : 0) | (unlit ? 2 : 0) | (still ? 4 : 0) | (moving ? 8 : 0) |
                                    (layers ? 16 : 0)];
+    v.used = true;
     if (!v.built && !v.failed) {
         const std::string defines = variantDefines(textured, unlit, still, moving, cheapShadows_) +
                                     "#define KEPT_LAYERS " + (layers ? "1" : "0") + "\n";
@@ -698,8 +723,10 @@ bool SceneDrawer::useKeptScene(std::vector<MeshItem>& items, int width, int heig
         sig.add(placements_[it.renderer].look);
         sig.addFloats(it.model);
     }
-    // Drawn once the view has held for a frame, so that a moving camera pays nothing extra.
-    const bool held = sig.value == kept_.lastSignature;
+    // Drawn once the view has held for a few frames: a following camera that stops for a frame or
+    // two would pay for drawing it, and hold its buffers, for a frame or two of use.
+    kept_.heldFor = sig.value == kept_.lastSignature ? kept_.heldFor + 1 : 0;
+    const bool held = kept_.heldFor >= kHeldBeforeKept;
     kept_.lastSignature = sig.value;
     const bool valid = kept_.valid && kept_.signature == sig.value;
     if (!valid) {

@@ -64,6 +64,12 @@ class SceneDrawer {
     };
     const Drawn& lastDrawn() const { return drawn_; }
 
+    // A software renderer holds about a megabyte for each program it has linked. From a watch on,
+    // each variant used is noted; letting go deletes those that were not, to be built again if
+    // asked for. Returns how many went.
+    void watchPrograms();
+    int letGoOfUnwatchedPrograms();
+
   private:
     struct Lighting;
     struct MeshItem;
@@ -158,6 +164,7 @@ class SceneDrawer {
     struct MeshVariant {
         GlProgram program;
         bool built = false, failed = false;
+        bool used = false;        // since the last watch
         std::uint64_t frame = 0;  // the last frame its frame uniforms were set for
     };
     MeshVariant meshVariants_[32], keptShadow_;
@@ -175,8 +182,10 @@ class SceneDrawer {
         glm::ivec4 stepRect{0};
         std::uint64_t version = 0;  // counts its changes
         int unused = 0;             // frames drawn without it since it was last drawn
+        int heldFor = 0;            // frames the view has held
     };
     static constexpr int kReleaseKeptAfter = 600;
+    static constexpr int kHeldBeforeKept = 3;
     static constexpr double kMostRedrawn = 0.5;
     KeptScene kept_;
     Drawn drawn_;

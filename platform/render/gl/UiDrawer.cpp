@@ -365,10 +365,28 @@ void UiDrawer::shadow(const UIRect& r, SpriteShape s, float radius, glm::vec2 of
     shape(d, radius, f);
 }
 
+void UiDrawer::watchPrograms() {
+    for (Variant& v : variants_) v.used = false;
+    program_.watch();
+}
+
+int UiDrawer::letGoOfUnwatchedPrograms() {
+    int gone = 0;
+    for (Variant& v : variants_)
+        if (v.built && !v.used) {
+            v.program.release();
+            v.built = false;
+            ++gone;
+        }
+    if (program_.letGoIfUnused()) ++gone;
+    return gone;
+}
+
 GlProgram& UiDrawer::shapeProgram(const ShapeDraw& d) {
     const int shape = static_cast<int>(d.shape), textured = d.texture ? 1 : 0;
     if (shape < 0 || shape >= kShapes || d.style < 0 || d.style >= kStyles) return program_;
     Variant& v = variants_[(shape * kStyles + d.style) * 2 + textured];
+    v.used = true;
     if (!v.built && !v.failed) {
         const std::string defines = "#define VARIANT 1\n#define SHAPE " + std::to_string(shape) +
                                     "\n#define STYLE " + std::to_string(d.style) + "\n#define TEXTURED " +

@@ -37,6 +37,11 @@ class UiDrawer {
     void drawRecorded();
     void drawRecorded(const std::vector<glm::ivec4>& within);
 
+    // The shape variants used from a watch on are noted; letting go deletes the others, to be built
+    // again if asked for (a software renderer holds about a megabyte for each). How many went.
+    void watchPrograms();
+    int letGoOfUnwatchedPrograms();
+
   private:
     struct Frame {
         glm::vec2 viewport{1.0f};
@@ -71,6 +76,7 @@ class UiDrawer {
     struct Variant {
         GlProgram program;
         bool built = false, failed = false;
+        bool used = false;  // since the last watch
     };
     static constexpr int kShapes = 8, kStyles = 5;
     Variant variants_[kShapes * kStyles * 2];

@@ -698,6 +698,35 @@ TEST_F(KeptInterface, AWindowThatKeepsItsPixelsShowsEachFrameWhole) {
     shown("after another picture");
 }
 
+TEST_F(RendererTest, ProgramsANewSceneDoesNotUseAreLetGoAndComeBackDrawingTheSame) {
+    // A scene of sky alone uses no mesh, shadow or interface program: they go, and are built again
+    // when the first scene comes back.
+    makeEngine(480, 320);
+    engine->registerScene("Cielo", [](rt::Scene& s) {
+        auto& cam = s.createObject("Camara");
+        cam.setTag(rt::Camera::kMainCameraTag);
+        cam.addComponent<rt::Camera>();
+        s.createObject("Cielo").addComponent<rt::Sky>();
+    });
+    auto change = [&](const std::string& name) {
+        ASSERT_TRUE(engine->loadScene(name));
+        engine->frame(1.0 / 60.0);
+    };
+    for (int i = 0; i < 4; ++i) frame();
+    const rt::PixelImage before = frame();
+    change("Cielo");
+    for (int i = 0; i < 4; ++i) frame();
+    const auto& lines = log.lines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.find("programs the new scene has not used let go") != std::string::npos;
+    }));
+    change("Prueba");
+    for (int i = 0; i < 4; ++i) frame();
+    const rt::PixelImage after = frame("programs_built_again");
+    ASSERT_EQ(before.rgba.size(), after.rgba.size());
+    EXPECT_LE(largestDifference(before, after), 2.0f / 255.0f);
+}
+
 TEST_F(RendererTest, TheSkyIsAGradientThatTurnsWithItsRotation) {
     makeEngine(320, 240, [](rt::Scene& s) {
         auto& cam = s.createObject("Camara");
