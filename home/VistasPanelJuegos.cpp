@@ -209,6 +209,9 @@ void VistasPanelJuegos::start() {
         v.panel = panel;
         v.construir = escenas->constructores[i];
         if (i < escenas->momentos.size()) v.momento = escenas->momentos[i];
+        // Back home: one made before (and let go while away) is read back now, before it shows.
+        if (auto* m = engine().findSubsystem<rt::Miniaturas>(); m && m->usar(v.id))
+            v.buscada = v.hecha = true;
         // Over the whole panel, under its caption card.
         auto& o = panel->addChild("vistaEscena");
         rt::RectUI r;
@@ -224,6 +227,13 @@ void VistasPanelJuegos::start() {
     }
 }
 
+rt::Miniaturas::Lector VistasPanelJuegos::lector(int numero) {
+    return [archivo = archivoCache(carpeta_, numero), k = clave(numero)] {
+        std::string motivo;
+        return leerCache(archivo, k, kAncho, kAlto, motivo);
+    };
+}
+
 std::uint64_t VistasPanelJuegos::clave(int numero) {
     auto it = claves_.find(numero);
     if (it == claves_.end()) it = claves_.emplace(numero, claveCache(engine().contentFolder(), numero)).first;
@@ -237,7 +247,7 @@ bool VistasPanelJuegos::desdeCache(Vista& v) {
     std::string motivo;
     auto pic = leerCache(archivo, clave(v.numero), kAncho, kAlto, motivo);
     if (pic) {
-        engine().subsystem<rt::Miniaturas>().poner(v.id, std::move(*pic));
+        engine().subsystem<rt::Miniaturas>().poner(v.id, std::move(*pic), lector(v.numero));
         v.hecha = true;
         return true;
     }
@@ -287,15 +297,18 @@ void VistasPanelJuegos::trabajar(Vista& v) {
         engine().log().info("Minigame preview: minigame " + std::to_string(v.numero) + " drawn after " +
                             std::to_string(t.paso) + " frames of play, in " +
                             std::to_string(static_cast<int>(t.segundos * 1000.0 + 0.5)) + " ms of work");
+        bool guardada = false;
         if (!carpeta_.empty()) {
             std::error_code ec;
             fs::create_directories(carpeta_, ec);
             const fs::path archivo = archivoCache(carpeta_, v.numero);
-            if (auto err = guardar(archivo, bytesCache(*pic, clave(v.numero))))
+            auto err = guardar(archivo, bytesCache(*pic, clave(v.numero)));
+            guardada = !err;
+            if (err)
                 engine().log().warning("Minigame preview: the picture could not be kept in " +
                                        archivo.string() + ": " + *err);
         }
-        m.poner(v.id, std::move(*pic));
+        m.poner(v.id, std::move(*pic), guardada ? lector(v.numero) : rt::Miniaturas::Lector{});
         v.hecha = true;
         taller_.reset();
         rt::devolverMemoriaLibre();  // a whole minigame's engine was just let go
@@ -378,7 +391,7 @@ void VistasPanelJuegos::esperarHacedor() {
         if (v.hecha) continue;
         std::string motivo;
         if (auto pic = leerCache(archivoCache(carpeta_, v.numero), clave(v.numero), kAncho, kAlto, motivo)) {
-            m.poner(v.id, std::move(*pic));
+            m.poner(v.id, std::move(*pic), lector(v.numero));
             v.hecha = true;
         } else if (termino) {
             faltan.push_back(v.numero);
@@ -421,7 +434,7 @@ void VistasPanelJuegos::mostrar() {
     if (!m || m->version() == visto_) return;
     visto_ = m->version();
     for (Vista& v : vistas) {
-        if (v.puesta || !v.imagen || !m->miniatura(v.id)) continue;
+        if (v.puesta || !v.imagen || !m->hecha(v.id)) continue;
         v.puesta = true;
         v.imagen->sprite = rt::nombreMiniatura(v.id);
         v.imagen->color = {1.0f, 1.0f, 1.0f, 1.0f};

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -76,6 +77,8 @@ class VistasPanelJuegos : public rt::ComponentOf<VistasPanelJuegos> {
     void trabajar(Vista& v);
     void esperarHacedor();
     std::uint64_t clave(int numero);
+    // Reads minigame `numero`'s picture back from the cache, for the miniatures to let it go.
+    std::function<std::optional<rt::Picture>()> lector(int numero);
     std::map<int, std::uint64_t> claves_;
     std::filesystem::path carpeta_;
     double inicio_ = 0.0;

@@ -11,7 +11,7 @@ void IconoMiniatura::update() {
     auto* m = engine().findSubsystem<rt::Miniaturas>();
     if (!m || !imagen || m->version() == visto_) return;
     visto_ = m->version();
-    if (puesta_ || !m->miniatura(id)) return;
+    if (puesta_ || !m->hecha(id)) return;
     puesta_ = true;
     imagen->sprite = rt::nombreMiniatura(id);
     imagen->color = {1.0f, 1.0f, 1.0f, 1.0f};

@@ -45,6 +45,7 @@ Miniaturas::Miniaturas(Engine& engine) : engine_(engine) {
     // before its first frame is shown; within a budget, so that a shop of forty items does not
     // hold one frame for all of them.
     engine_.onPhase(FramePhase::LateFrame, [this] { servir(0.012); });
+    engine_.onPhase(FramePhase::SceneChanged, [this] { soltarSinUso(); });
 }
 
 void Miniaturas::conectar(std::shared_ptr<PintorMiniaturas> pintor) {
@@ -53,11 +54,19 @@ void Miniaturas::conectar(std::shared_ptr<PintorMiniaturas> pintor) {
     if (!pintor_) return;
     cola_.clear();
     for (auto& [id, e] : pedidos_) {
+        // What was let go stays so until it is asked for again.
+        if (e.soltada && !e.pendiente) continue;
         if (!e.pedido.construir) {
-            // Made elsewhere: only its pixels are kept, which the new context is shown.
-            if (e.hecha) pintor_->mostrar(nombreMiniatura(id), *e.hecha);
+            // Made elsewhere: the new context is shown its pixels.
+            std::optional<Picture> pic = e.pixeles  ? std::move(e.pixeles)
+                                         : e.releer ? e.releer()
+                                                    : std::nullopt;
+            e.lista = false;
+            if (pic) mostrar(id, e, std::move(*pic));
             continue;
         }
+        e.lista = false;
+        e.pixeles.reset();
         e.pendiente = true;
         e.fallida = false;
         e.buscada = false;
@@ -118,15 +127,69 @@ std::uint64_t Miniaturas::base() {
     return *base_;
 }
 
+Miniaturas::Lector Miniaturas::lectorCache(const Entrada& e) {
+    return [archivo = archivoCache(carpeta_, e.pedido.id), clave = claveCache(base(), e.pedido),
+            ancho = e.pedido.ancho, alto = e.pedido.alto] {
+        std::string motivo;
+        return leerCache(archivo, clave, ancho, alto, motivo);
+    };
+}
+
+void Miniaturas::mostrar(const std::string& id, Entrada& e, Picture picture) {
+    e.lista = true;
+    e.soltada = false;
+    e.pendiente = false;
+    ++version_;
+    if (!pintor_) {
+        e.pixeles = std::move(picture);
+        return;
+    }
+    pintor_->mostrar(nombreMiniatura(id), picture);
+    if (e.releer)
+        e.pixeles.reset();
+    else
+        e.pixeles = std::move(picture);
+}
+
+void Miniaturas::soltarSinUso() {
+    for (auto& [id, e] : pedidos_) {
+        if (!e.usada && e.lista && e.releer && pintor_) {
+            pintor_->olvidar(nombreMiniatura(id));
+            e.pixeles.reset();
+            e.lista = false;
+            e.soltada = true;
+            ++version_;
+        }
+        e.usada = false;
+    }
+}
+
+bool Miniaturas::usar(const std::string& id) {
+    auto it = pedidos_.find(id);
+    if (it == pedidos_.end()) return false;
+    Entrada& e = it->second;
+    e.usada = true;
+    if (!e.soltada || e.pendiente || !pintor_) return e.lista;
+    if (auto pic = e.releer ? e.releer() : std::nullopt) {
+        mostrar(id, e, std::move(*pic));
+    } else if (e.pedido.construir) {
+        // Its file is gone: made again (after a look in the cache, which logs why).
+        e.pendiente = true;
+        e.buscada = false;
+        cola_.push_back(id);
+    }
+    return e.lista;
+}
+
 // Whole or not at all, as a cache needs: written beside it and renamed over it (without waiting for
 // the disk, which a lost cache file does not deserve).
-void Miniaturas::guardar(const std::string& id, const Entrada& e) {
-    if (carpeta_.empty() || !e.hecha) return;
+bool Miniaturas::guardar(const std::string& id, const Entrada& e, const Picture& picture) {
+    if (carpeta_.empty()) return false;
     std::error_code ec;
     fs::create_directories(carpeta_, ec);
     const fs::path archivo = archivoCache(carpeta_, id);
     const fs::path temporal = archivo.string() + ".tmp" + std::to_string(getpid());
-    const std::vector<std::uint8_t> bytes = bytesCache(*e.hecha, claveCache(base(), e.pedido));
+    const std::vector<std::uint8_t> bytes = bytesCache(picture, claveCache(base(), e.pedido));
     bool escrito = false;
     {
         std::ofstream out(temporal, std::ios::binary | std::ios::trunc);
@@ -138,7 +201,9 @@ void Miniaturas::guardar(const std::string& id, const Entrada& e) {
         fs::remove(temporal, ec);
         engine_.log().warning("Miniatures: the picture '" + id + "' could not be kept in " +
                               archivo.string());
+        return false;
     }
+    return true;
 }
 
 void Miniaturas::mirarHacedor() {
@@ -156,10 +221,8 @@ void Miniaturas::mirarHacedor() {
         if (auto pic = leerCache(archivoCache(carpeta_, id), claveCache(base(), e.pedido), e.pedido.ancho,
                                  e.pedido.alto, motivo)) {
             e.fuera = false;
-            e.pendiente = false;
-            e.hecha = std::move(pic);
-            if (pintor_) pintor_->mostrar(nombreMiniatura(id), *e.hecha);
-            ++version_;
+            e.releer = lectorCache(e);
+            mostrar(id, e, std::move(*pic));
         } else if (termino) {
             e.fuera = false;  // made here
             ++faltan;
@@ -175,15 +238,14 @@ void Miniaturas::mirarHacedor() {
     hacedor_.reset();
 }
 
-void Miniaturas::poner(const std::string& id, Picture picture) {
+void Miniaturas::poner(const std::string& id, Picture picture, Lector releer) {
     if (id.empty()) return;
     Entrada& e = pedidos_[id];
     e.pedido.id = id;
-    e.pendiente = false;
     e.fallida = false;
-    e.hecha = std::move(picture);
-    if (pintor_) pintor_->mostrar(nombreMiniatura(id), *e.hecha);
-    ++version_;
+    e.usada = true;
+    e.releer = std::move(releer);
+    mostrar(id, e, std::move(picture));
 }
 
 std::optional<Picture> Miniaturas::pintar(const Scene& escena, const PedidoMiniatura& pedido) {
@@ -200,7 +262,12 @@ std::optional<Picture> Miniaturas::pintar(const Scene& escena, const PedidoMinia
 }
 
 void Miniaturas::pedir(PedidoMiniatura pedido) {
-    if (pedido.id.empty() || pedidos_.count(pedido.id)) return;
+    if (pedido.id.empty()) return;
+    if (auto it = pedidos_.find(pedido.id); it != pedidos_.end()) {
+        // Read back now, before the frame that shows it.
+        usar(pedido.id);
+        return;
+    }
     if (pedido.ancho < 8 || pedido.ancho > 1024 || pedido.alto < 8 || pedido.alto > 1024 ||
         !pedido.construir) {
         engine_.log().error("Miniatures: the picture '" + pedido.id +
@@ -208,13 +275,24 @@ void Miniaturas::pedir(PedidoMiniatura pedido) {
         return;
     }
     const std::string id = pedido.id;
-    pedidos_.emplace(id, Entrada{std::move(pedido), std::nullopt, true, false});
+    Entrada e;
+    e.pedido = std::move(pedido);
+    pedidos_.emplace(id, std::move(e));
     cola_.push_back(id);
 }
 
-const Picture* Miniaturas::miniatura(const std::string& id) const {
+bool Miniaturas::hecha(const std::string& id) const {
     auto it = pedidos_.find(id);
-    return it != pedidos_.end() && it->second.hecha ? &*it->second.hecha : nullptr;
+    return it != pedidos_.end() && it->second.lista;
+}
+
+std::optional<Picture> Miniaturas::miniatura(const std::string& id) const {
+    auto it = pedidos_.find(id);
+    if (it == pedidos_.end()) return std::nullopt;
+    const Entrada& e = it->second;
+    if (e.pixeles) return e.pixeles;
+    if ((e.lista || e.soltada) && e.releer) return e.releer();
+    return std::nullopt;
 }
 
 void Miniaturas::servirTodo() {
@@ -243,10 +321,8 @@ void Miniaturas::servir(double presupuesto) {
             const fs::path archivo = archivoCache(carpeta_, id);
             if (auto pic =
                     leerCache(archivo, claveCache(base(), e.pedido), e.pedido.ancho, e.pedido.alto, motivo)) {
-                e.pendiente = false;
-                e.hecha = std::move(pic);
-                pintor_->mostrar(nombreMiniatura(id), *e.hecha);
-                ++version_;
+                e.releer = lectorCache(e);
+                mostrar(id, e, std::move(*pic));
                 continue;
             }
             if (!motivo.empty())
@@ -267,10 +343,8 @@ void Miniaturas::servir(double presupuesto) {
             e.pedido.construir(estudio);
             std::optional<Picture> pic = pintor_->pintar(estudio, e.pedido);
             if (pic) {
-                pintor_->mostrar(nombreMiniatura(id), *pic);
-                e.hecha = std::move(pic);
-                ++version_;
-                guardar(id, e);
+                e.releer = guardar(id, e, *pic) ? lectorCache(e) : Lector{};
+                mostrar(id, e, std::move(*pic));
             } else {
                 e.fallida = true;
             }

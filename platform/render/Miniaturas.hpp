@@ -46,6 +46,8 @@ class PintorMiniaturas {
     virtual ~PintorMiniaturas() = default;
     virtual std::optional<Picture> pintar(const Scene& estudio, const PedidoMiniatura& pedido) = 0;
     virtual void mostrar(const std::string& nombre, const Picture& picture) = 0;
+    // The picture shown under that name is no longer wanted: what it holds may go.
+    virtual void olvidar(const std::string& nombre) { (void)nombre; }
     // The end of a round of requests: what was made for drawing them may go.
     virtual void terminar() {}
     // Nothing more is waiting: what was kept from round to round (the programs) may go too.
@@ -76,6 +78,9 @@ void devolverMemoriaLibre();
 // Small pictures of models (shop items, scene previews) drawn once offscreen, kept by id. Requests
 // are served between frames (after the every-frame hooks) while a painter is connected, a few at a
 // time; without one (headless) nothing is made and asking costs nothing.
+// A picture that can be read back (from a cache file) keeps no pixels once the painter has it, and
+// when a scene change comes without it having been asked for (pedir, poner, usar) since the change
+// before, the painter lets it go too; asking for it again reads it back.
 class Miniaturas : public Subsystem {
   public:
     explicit Miniaturas(Engine& engine);
@@ -85,19 +90,27 @@ class Miniaturas : public Subsystem {
     void conectar(std::shared_ptr<PintorMiniaturas> pintor);
     bool disponible() const { return pintor_ != nullptr; }
 
-    // Asks for a picture; a request for an id already asked for is ignored. A bad size is logged.
+    // Asks for a picture; a request for an id already asked for only marks it wanted (and reads it
+    // back, before the next frame is drawn, if it was let go). A bad size is logged.
     void pedir(PedidoMiniatura pedido);
     bool pedido(const std::string& id) const { return pedidos_.count(id) != 0; }
-    // The made picture, or null while it is not (or cannot be) made.
-    const Picture* miniatura(const std::string& id) const;
+    // The picture is made and can be shown by nombreMiniatura(id) now.
+    bool hecha(const std::string& id) const;
+    // Its pixels, kept or read back, while it is made (or was, and was let go); nothing otherwise.
+    std::optional<Picture> miniatura(const std::string& id) const;
+    // Marks a picture wanted by the scene now running; one let go is read back at once (or made
+    // again between frames if its file is gone). Whether it can be shown now.
+    bool usar(const std::string& id);
     // Changes whenever a picture is made: what shows them can tell when to look again.
     std::uint64_t version() const { return version_; }
     // Makes what is waiting now (tests; the frame hook does it within a time budget).
     void servirTodo();
 
     // A picture made elsewhere (a scene's preview, or one read back from a cache) kept under `id`
-    // and shown as nombreMiniatura(id), replacing what was there.
-    void poner(const std::string& id, Picture picture);
+    // and shown as nombreMiniatura(id), replacing what was there. With `releer` (its pixels again,
+    // say from the file it was kept in) its pixels are not kept once shown, and it may be let go.
+    using Lector = std::function<std::optional<Picture>()>;
+    void poner(const std::string& id, Picture picture, Lector releer = {});
     // Draws a live scene (one run elsewhere) now, as `pedido` frames it; nothing without a painter
     // or when it cannot be drawn (logged).
     std::optional<Picture> pintar(const Scene& escena, const PedidoMiniatura& pedido);
@@ -127,17 +140,26 @@ class Miniaturas : public Subsystem {
     std::uint64_t base();
     // Reads back what the maker has made by now; once it has ended, what it did not make is made here.
     void mirarHacedor();
+    // At a scene change: what was not asked for since the one before goes.
+    void soltarSinUso();
     Engine& engine_;
     std::shared_ptr<PintorMiniaturas> pintor_;
     struct Entrada {
         PedidoMiniatura pedido;
-        std::optional<Picture> hecha;
+        std::optional<Picture> pixeles;  // kept only while it cannot be read back, or not shown
         bool pendiente = true;
         bool fallida = false;
         bool buscada = false;  // looked for in the cache
         bool fuera = false;    // left to the maker
+        bool lista = false;    // made, and shown if there is a painter
+        bool soltada = false;  // made, then let go: read back when asked for
+        bool usada = true;     // asked for since the last scene change
+        Lector releer;         // its pixels again
     };
-    void guardar(const std::string& id, const Entrada& e);
+    // Hands a made picture to the painter; keeps its pixels only if they cannot be read back.
+    void mostrar(const std::string& id, Entrada& e, Picture picture);
+    Lector lectorCache(const Entrada& e);
+    bool guardar(const std::string& id, const Entrada& e, const Picture& picture);
     std::map<std::string, Entrada> pedidos_;
     std::vector<std::string> cola_;  // ids waiting, in the order asked
     std::uint64_t version_ = 0;

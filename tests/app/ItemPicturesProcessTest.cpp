@@ -60,7 +60,7 @@ class ItemPicturesProcessTest : public test::EngineFixture {
         const auto t0 = std::chrono::steady_clock::now();
         auto hechas = [&] {
             for (const auto& id : cuales)
-                if (!miniaturas().miniatura(id)) return false;
+                if (!miniaturas().hecha(id)) return false;
             return true;
         };
         while (!hechas() && std::chrono::steady_clock::now() - t0 < std::chrono::seconds(60)) {
@@ -69,7 +69,7 @@ class ItemPicturesProcessTest : public test::EngineFixture {
         }
         std::map<std::string, rt::Picture> out;
         for (const auto& id : cuales)
-            if (const rt::Picture* p = miniaturas().miniatura(id)) out.emplace(id, *p);
+            if (const std::optional<rt::Picture> p = miniaturas().miniatura(id)) out.emplace(id, *p);
         return out;
     }
     int lineasCon(const std::string& texto) const {
@@ -105,7 +105,7 @@ TEST_F(ItemPicturesProcessTest, AHelperProcessMakesTheVerySamePictures) {
     auto pintor = home(window, std::make_shared<app::MiniaturasEnProceso>(ZIBU_APP_BINARY, ZIBU_CONTENT_DIR));
     engine->frame(kFrame);
     // Until they come, the buttons keep their swatches.
-    EXPECT_EQ(miniaturas().miniatura(ids.front()), nullptr);
+    EXPECT_FALSE(miniaturas().miniatura(ids.front()));
     const auto fuera = todas(ids);
     ASSERT_EQ(fuera.size(), ids.size());
     for (const auto& [id, p] : fuera) EXPECT_TRUE(p.rgba == aqui[id].rgba) << id;

@@ -51,8 +51,7 @@ class MinigamePreviewsTest : public test::EngineFixture {
     int avisos = 0;  // warnings and errors of the previews
     bool todas() const {
         for (int n = 1; n <= 4; ++n)
-            if (!engine->subsystem<rt::Miniaturas>().miniatura("juegos/vista/" + std::to_string(n)))
-                return false;
+            if (!engine->subsystem<rt::Miniaturas>().hecha("juegos/vista/" + std::to_string(n))) return false;
         return true;
     }
     // Frames until every preview is there (a minute of home at most).
@@ -86,8 +85,7 @@ TEST_F(MinigamePreviewsTest, EachMinigameHasAPictureOfItsSceneInThePanel) {
     // Not while home is first shown: only after it has run a moment.
     frames(30);
     for (int n = 1; n <= 4; ++n)
-        EXPECT_EQ(engine->subsystem<rt::Miniaturas>().miniatura("juegos/vista/" + std::to_string(n)),
-                  nullptr);
+        EXPECT_FALSE(engine->subsystem<rt::Miniaturas>().miniatura("juegos/vista/" + std::to_string(n)));
     const auto t0 = std::chrono::steady_clock::now();
     hastaTodas();
     std::printf("four previews made in %.0f ms\n",
@@ -98,8 +96,8 @@ TEST_F(MinigamePreviewsTest, EachMinigameHasAPictureOfItsSceneInThePanel) {
     glm::vec3 medias[4];
     for (int n = 1; n <= 4; ++n) {
         const std::string id = "juegos/vista/" + std::to_string(n);
-        const rt::Picture* p = m.miniatura(id);
-        ASSERT_NE(p, nullptr) << id;
+        const std::optional<rt::Picture> p = m.miniatura(id);
+        ASSERT_TRUE(p) << id;
         // A scene, not one flat colour: its pixels spread.
         glm::vec3 suma(0.0f), lo(1.0f), hi(0.0f);
         for (std::size_t i = 0; i + 3 < p->rgba.size(); i += 4) {
@@ -175,8 +173,8 @@ TEST_F(MinigamePreviewsTest, PreviewsAreKeptForTheNextStartAndADamagedOneIsMadeA
     home(window);
     frames(6);
     auto& m = engine->subsystem<rt::Miniaturas>();
-    EXPECT_NE(m.miniatura("juegos/vista/1"), nullptr);
-    for (int n = 2; n <= 4; ++n) EXPECT_EQ(m.miniatura("juegos/vista/" + std::to_string(n)), nullptr) << n;
+    EXPECT_TRUE(m.miniatura("juegos/vista/1"));
+    for (int n = 2; n <= 4; ++n) EXPECT_FALSE(m.miniatura("juegos/vista/" + std::to_string(n))) << n;
     EXPECT_EQ(lineasCon("pixels are damaged", desde), 1);
     EXPECT_EQ(lineasCon("size is wrong", desde), 1);
     EXPECT_EQ(lineasCon("not a preview picture", desde), 1);
@@ -201,6 +199,42 @@ TEST_F(MinigamePreviewsTest, PreviewsAreKeptForTheNextStartAndADamagedOneIsMadeA
     EXPECT_EQ(lineasCon("Minigame preview", tercero), 0);
 }
 
+// Away from home the previews are let go (nothing of them is kept); back home they are read back
+// from the cache and shown at its first frame, the very same pixels.
+TEST_F(MinigamePreviewsTest, PreviewsLetGoAwayFromHomeComeBackEqual) {
+    rt::DesktopWindow window(log);
+    std::string error;
+    ASSERT_TRUE(window.open(640, 360, "Zibu previews", error)) << error;
+    home(window);
+    hastaTodas();
+    ASSERT_TRUE(todas());
+    auto& m = engine->subsystem<rt::Miniaturas>();
+    std::vector<rt::Picture> antes;
+    for (int n = 1; n <= 4; ++n) antes.push_back(*m.miniatura("juegos/vista/" + std::to_string(n)));
+
+    for (const std::string* escena : {&kEscenaJuego1, &kEscenaJuego2}) {
+        ASSERT_TRUE(engine->loadScene(*escena));
+        frames(3);
+    }
+    for (int n = 1; n <= 4; ++n) EXPECT_FALSE(m.hecha("juegos/vista/" + std::to_string(n))) << n;
+
+    const std::size_t desde = log.lines().size();
+    ASSERT_TRUE(engine->loadScene(kEscenaPrincipal));
+    frames(2);  // built and drawn once (before its components start), then its first update
+    for (int n = 1; n <= 4; ++n) {
+        const std::string id = "juegos/vista/" + std::to_string(n);
+        EXPECT_TRUE(m.hecha(id)) << id;
+        const std::optional<rt::Picture> p = m.miniatura(id);
+        ASSERT_TRUE(p) << id;
+        EXPECT_TRUE(p->rgba == antes[static_cast<std::size_t>(n - 1)].rgba) << id;
+        auto* vista = engine->activeScene()->find("previewJuegos" + std::to_string(n))->child("vistaEscena");
+        ASSERT_NE(vista, nullptr);
+        EXPECT_TRUE(vista->activeSelf()) << id;
+        EXPECT_EQ(vista->getComponent<rt::Image>()->sprite, rt::nombreMiniatura(id));
+    }
+    EXPECT_EQ(lineasCon("Minigame preview", desde), 0);  // neither looked for nor made again
+}
+
 // Made by the game's own binary in a process of its own: the very pictures made here, read back as
 // they come, and no minigame is run in the game's process.
 TEST_F(MinigamePreviewsTest, AHelperProcessMakesTheSamePictures) {
@@ -222,7 +256,7 @@ TEST_F(MinigamePreviewsTest, AHelperProcessMakesTheSamePictures) {
     hastaTodasFuera();
     ASSERT_TRUE(todas());
     for (int n = 1; n <= 4; ++n) {
-        const rt::Picture* p =
+        const std::optional<rt::Picture> p =
             engine->subsystem<rt::Miniaturas>().miniatura("juegos/vista/" + std::to_string(n));
         ASSERT_EQ(p->rgba.size(), aqui[n - 1].rgba.size());
         std::size_t distintos = 0;
@@ -256,8 +290,7 @@ TEST_F(MinigamePreviewsTest, AFailedHelperLeavesTheDrawnPicturesAndTheNextStartM
         EXPECT_EQ(lineasCon(linea, desde), 1) << programa;
         EXPECT_EQ(lineasCon("Minigame preview: the process", desde), 1) << programa;
         for (int n = 1; n <= 4; ++n)
-            EXPECT_EQ(engine->subsystem<rt::Miniaturas>().miniatura("juegos/vista/" + std::to_string(n)),
-                      nullptr);
+            EXPECT_FALSE(engine->subsystem<rt::Miniaturas>().miniatura("juegos/vista/" + std::to_string(n)));
         auto* dibujo = engine->activeScene()->find("previewJuegos1");
         ASSERT_NE(dibujo, nullptr);
         EXPECT_FALSE(dibujo->child("vistaEscena")->activeSelf()) << programa;

@@ -72,8 +72,8 @@ TEST_F(MiniaturesTest, WithGlEveryItemGetsAPictureOfItsOwnModelOnceAndAgainOnANe
                 ms / static_cast<double>(todos.size()));
     std::map<std::string, Cuenta> cuentas;
     for (auto* i : todos) {
-        const rt::Picture* p = miniaturas().miniatura(i->id);
-        ASSERT_NE(p, nullptr) << i->id;
+        const std::optional<rt::Picture> p = miniaturas().miniatura(i->id);
+        ASSERT_TRUE(p) << i->id;
         EXPECT_EQ(p->width, 128);
         const Cuenta c = contar(*p);
         // The model fills a good part of the picture, on a clear background.
@@ -126,7 +126,8 @@ TEST_F(MiniaturesTest, PicturesMadeOverManyFramesEqualThoseMadeAtOnce) {
     for (int i = 0; i < 3000 && porFotogramas.size() < todos.size(); ++i) {
         frames(1);
         for (auto* icono : todos)
-            if (const rt::Picture* p = miniaturas().miniatura(icono->id)) porFotogramas.emplace(icono->id, *p);
+            if (const std::optional<rt::Picture> p = miniaturas().miniatura(icono->id))
+                porFotogramas.emplace(icono->id, *p);
     }
     ASSERT_EQ(porFotogramas.size(), todos.size());
 
@@ -134,8 +135,8 @@ TEST_F(MiniaturesTest, PicturesMadeOverManyFramesEqualThoseMadeAtOnce) {
     rt::gl::conectarMiniaturas(*engine, *window.renderer());
     miniaturas().servirTodo();
     for (const auto& [id, antes] : porFotogramas) {
-        const rt::Picture* p = miniaturas().miniatura(id);
-        ASSERT_NE(p, nullptr) << id;
+        const std::optional<rt::Picture> p = miniaturas().miniatura(id);
+        ASSERT_TRUE(p) << id;
         EXPECT_TRUE(p->rgba == antes.rgba) << id;
     }
     for (const std::string& e : log.lines()) EXPECT_EQ(e.find("[error]"), std::string::npos) << e;
@@ -169,7 +170,7 @@ TEST_F(MiniaturesTest, PicturesKeptInTheCacheComeBackAsMadeAndABadFileIsMadeAgai
     ASSERT_EQ(static_cast<std::size_t>(hechas), todos.size());
     std::map<std::string, rt::Picture> primeras;
     for (auto* i : todos) {
-        ASSERT_NE(miniaturas().miniatura(i->id), nullptr) << i->id;
+        ASSERT_TRUE(miniaturas().miniatura(i->id)) << i->id;
         primeras.emplace(i->id, *miniaturas().miniatura(i->id));
         EXPECT_TRUE(std::filesystem::exists(rt::Miniaturas::archivoCache(cache, i->id))) << i->id;
     }
@@ -194,8 +195,8 @@ TEST_F(MiniaturesTest, PicturesKeptInTheCacheComeBackAsMadeAndABadFileIsMadeAgai
                   1)
             << motivo;
     for (const auto& [id, antes] : primeras) {
-        const rt::Picture* p = miniaturas().miniatura(id);
-        ASSERT_NE(p, nullptr) << id;
+        const std::optional<rt::Picture> p = miniaturas().miniatura(id);
+        ASSERT_TRUE(p) << id;
         EXPECT_TRUE(p->width == antes.width && p->height == antes.height && p->rgba == antes.rgba) << id;
     }
     // Made again, they were kept again.
@@ -212,7 +213,7 @@ TEST_F(MiniaturesTest, HeadlessTheShopKeepsItsSwatchesAndBuysAsEver) {
     frames(2);
     for (auto* i : iconos()) {
         EXPECT_TRUE(miniaturas().pedido(i->id)) << i->id;
-        EXPECT_EQ(miniaturas().miniatura(i->id), nullptr);
+        EXPECT_FALSE(miniaturas().miniatura(i->id));
         EXPECT_FALSE(i->conPicture());
     }
     EXPECT_TRUE(obj("InfoZibuSkins_3").child("MuestraCuerpo")->activeSelf());

@@ -113,20 +113,23 @@ struct GlRenderer::Impl {
         inWindow[0] = {};
     }
     int framesWithoutKept = 0;
-    // Software renderers: the programs a new scene has not used by its second frame are let go.
-    // What it asks for later is built again, from the driver's shader cache where it keeps one.
+    // Software renderers: the programs and named pictures a new scene has not used by its second
+    // frame are let go. What it asks for later is made again (programs from the driver's shader
+    // cache, where it keeps one).
     std::uint64_t programsScene = 0;
     int programsWatched = -1;  // frames since the watch began; -1 when none is on
     static constexpr int kLetGoOfProgramsAfter = 2;
-    void watchPrograms(const Engine& engine) {
+    void watchWhatScenesUse(const Engine& engine) {
         if (engine.sceneChanges() != programsScene) {
             programsScene = engine.sceneChanges();
             programsWatched = 0;
+            pictures.letGoOfUnused();  // and notes from now on what is asked for
             scene.watchPrograms();
             ui.watchPrograms();
             for (GlProgram* p : {&edges, &edgesInPlaces, &copyInPlaces}) p->watch();
         } else if (programsWatched >= 0 && ++programsWatched == kLetGoOfProgramsAfter) {
             programsWatched = -1;
+            pictures.letGoOfUnused();
             int gone = scene.letGoOfUnwatchedPrograms() + ui.letGoOfUnwatchedPrograms();
             for (GlProgram* p : {&edges, &edgesInPlaces, &copyInPlaces}) gone += p->letGoIfUnused() ? 1 : 0;
             if (gone > 0)
@@ -432,7 +435,7 @@ void GlRenderer::render(Engine& engine, int width, int height, const FrameOption
     const bool keptFilteredReady =
         m.filtered && m.keptFilteredWidth == width && m.keptFilteredHeight == height;
     if (m.finalFbo && (m.finalWidth != width || m.finalHeight != height)) m.releaseFinal();
-    if (m.filtered) m.watchPrograms(engine);
+    if (m.filtered) m.watchWhatScenesUse(engine);
     if (!m.drawInto(m.frame, engine, width, height, options,
                     keptFilteredReady ? 2 * Impl::kFilterReach : -1)) {
         m.forgetWindow();

@@ -67,13 +67,30 @@ const GlMeshes::Buffers& GlMeshes::get(const std::shared_ptr<const MeshData>& me
 
 GlPictures::~GlPictures() {
     for (auto& [name, tex] : textures_)
-        if (tex) glDeleteTextures(1, &tex);
+        if (tex.id) glDeleteTextures(1, &tex.id);
+}
+
+void GlPictures::letGoOfUnused() {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        Texture& t = it->second;
+        if (t.made && !t.used) {
+            if (t.id) glDeleteTextures(1, &t.id);
+            it = textures_.erase(it);
+            ++changes_;
+        } else {
+            t.used = false;
+            ++it;
+        }
+    }
 }
 
 GLuint GlPictures::get(const std::string& name) {
     if (name.empty()) return 0;
     auto it = textures_.find(name);
-    if (it != textures_.end()) return it->second;
+    if (it != textures_.end()) {
+        it->second.used = true;
+        return it->second.id;
+    }
     GLuint tex = 0;
     if (auto pic = makePicture(name, 256)) {
         glGenTextures(1, &tex);
@@ -87,16 +104,27 @@ GLuint GlPictures::get(const std::string& name) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
         glBindTexture(GL_TEXTURE_2D, 0);
     }
-    textures_.emplace(name, tex);  // 0 remembered too: an unknown name is not looked up again
+    // 0 remembered too: an unknown name is not looked up again
+    textures_.emplace(name, Texture{tex, true, true});
     return tex;
 }
 
 void GlPictures::put(const std::string& name, const Picture& pic) {
+    if (!name.empty() && pic.width == 0 && pic.height == 0 && pic.rgba.empty()) {
+        auto it = textures_.find(name);
+        if (it == textures_.end()) return;
+        if (it->second.id) glDeleteTextures(1, &it->second.id);
+        textures_.erase(it);
+        ++changes_;
+        return;
+    }
     if (name.empty() || pic.width <= 0 || pic.height <= 0 ||
         pic.rgba.size() != static_cast<std::size_t>(pic.width) * static_cast<std::size_t>(pic.height) * 4u)
         return;
     ++changes_;
-    GLuint& tex = textures_[name];
+    Texture& t = textures_[name];
+    t.made = false;
+    GLuint& tex = t.id;
     if (!tex) glGenTextures(1, &tex);
     glBindTexture(GL_TEXTURE_2D, tex);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);

@@ -44,13 +44,22 @@ class GlPictures {
     GlPictures& operator=(const GlPictures&) = delete;
 
     GLuint get(const std::string& name);
-    // A picture made elsewhere (a miniature) under a name, replacing what the name had.
+    // A picture made elsewhere (a miniature) under a name, replacing what the name had; an empty
+    // picture (0 x 0) lets the name's texture go.
     void put(const std::string& name, const Picture& picture);
-    // Counts the pictures put: what was drawn from the old ones is out of date.
+    // Counts the pictures put or let go: what was drawn from the old ones is out of date.
     std::uint64_t changes() const { return changes_; }
+    // Lets go of the named pictures made by get and not asked for since the last call (made again
+    // when asked for); pictures put are the putter's to let go.
+    void letGoOfUnused();
 
   private:
-    std::map<std::string, GLuint> textures_;
+    struct Texture {
+        GLuint id = 0;
+        bool made = false;  // by get, from its name
+        bool used = true;   // asked for since the last letGoOfUnused
+    };
+    std::map<std::string, Texture> textures_;
     std::uint64_t changes_ = 0;
 };
 

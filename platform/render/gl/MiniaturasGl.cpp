@@ -101,6 +101,7 @@ class PintorGl : public PintorMiniaturas {
     void mostrar(const std::string& nombre, const Picture& picture) override {
         renderer_.setPicture(nombre, picture);
     }
+    void olvidar(const std::string& nombre) override { renderer_.setPicture(nombre, Picture{}); }
     void terminar() override { recursos_.reset(); }
     void acabar() override {
         recursos_.reset();
