@@ -25,24 +25,32 @@ struct ProfilePoint {
     float r, y, nr, ny, v;
 };
 
+// Without a mesh to fill, it only follows the vertices' bounds.
 class Builder {
   public:
-    explicit Builder(MeshData& m) : m_(m) {}
+    explicit Builder(MeshData* m) : m_(m) {}
 
     std::uint32_t vertex(glm::vec3 p, glm::vec3 n, glm::vec2 uv) {
-        m_.vertices.push_back({p, glm::normalize(n), uv});
-        return static_cast<std::uint32_t>(m_.vertices.size() - 1);
+        if (!m_) {
+            bounds_.min = count_ ? glm::min(bounds_.min, p) : p;
+            bounds_.max = count_ ? glm::max(bounds_.max, p) : p;
+            return count_++;
+        }
+        m_->vertices.push_back({p, glm::normalize(n), uv});
+        return static_cast<std::uint32_t>(m_->vertices.size() - 1);
     }
+    const MeshBounds& bounds() const { return bounds_; }
 
     // Adds a triangle facing the way its vertices' normals point; slivers of no area are dropped so
     // that poles and tips do not leave degenerate triangles behind.
     void triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
-        const Vertex &va = m_.vertices[a], &vb = m_.vertices[b], &vc = m_.vertices[c];
+        if (!m_) return;
+        const Vertex &va = m_->vertices[a], &vb = m_->vertices[b], &vc = m_->vertices[c];
         const glm::vec3 face = glm::cross(vb.position - va.position, vc.position - va.position);
         const float area2 = glm::length(face);
         if (!(area2 > 1e-9f)) return;
         const bool flip = glm::dot(face, va.normal + vb.normal + vc.normal) < 0.0f;
-        m_.indices.insert(m_.indices.end(), {a, flip ? c : b, flip ? b : c});
+        m_->indices.insert(m_->indices.end(), {a, flip ? c : b, flip ? b : c});
     }
 
     // A grid of (rows x cols) vertices laid out row after row; every cell becomes two triangles.
@@ -58,7 +66,7 @@ class Builder {
 
     // Revolves a profile around +Y; the radial axes are then scaled by (sx, sz). u = 0.5 faces +Z.
     void lathe(const std::vector<ProfilePoint>& profile, int segments, float sx = 1.0f, float sz = 1.0f) {
-        const auto base = static_cast<std::uint32_t>(m_.vertices.size());
+        const auto base = next();
         for (const ProfilePoint& p : profile)
             for (int s = 0; s <= segments; ++s) {
                 const float u = static_cast<float>(s) / static_cast<float>(segments);
@@ -74,7 +82,7 @@ class Builder {
     void disc(float radius, float y, bool up, int segments, float sz) {
         const glm::vec3 n{0.0f, up ? 1.0f : -1.0f, 0.0f};
         const auto centre = vertex({0.0f, y, 0.0f}, n, {0.5f, 0.5f});
-        const auto first = static_cast<std::uint32_t>(m_.vertices.size());
+        const auto first = next();
         for (int s = 0; s <= segments; ++s) {
             const float a = 2.0f * kPi * static_cast<float>(s) / static_cast<float>(segments);
             const float x = std::sin(a), z = std::cos(a);
@@ -86,7 +94,10 @@ class Builder {
     }
 
   private:
-    MeshData& m_;
+    std::uint32_t next() const { return m_ ? static_cast<std::uint32_t>(m_->vertices.size()) : count_; }
+    MeshData* m_;
+    MeshBounds bounds_;
+    std::uint32_t count_ = 0;
 };
 
 // A profile from a curve t in [0, 1] -> (r, y), with normals from its tangent (the outward side of a
@@ -350,10 +361,10 @@ MeshDesc MeshDesc::plane(float width, float depth) {
     return d;
 }
 
-MeshData makeMesh(const MeshDesc& d) {
+namespace {
+
+void build(Builder& b, const MeshDesc& d) {
     d.check();
-    MeshData m;
-    Builder b(m);
     switch (d.shape) {
         case MeshShape::Sphere:
             sphereLike(b, d, glm::vec3(d.size.x * 0.5f), 0.0f);
@@ -383,6 +394,20 @@ MeshData makeMesh(const MeshDesc& d) {
             plane(b, d);
             break;
     }
+}
+
+}  // namespace
+
+MeshBounds meshBounds(const MeshDesc& d) {
+    Builder b(nullptr);
+    build(b, d);
+    return b.bounds();
+}
+
+MeshData makeMesh(const MeshDesc& d) {
+    MeshData m;
+    Builder b(&m);
+    build(b, d);
     if (!m.vertices.empty()) {
         m.boundsMin = m.boundsMax = m.vertices.front().position;
         for (const Vertex& v : m.vertices) {
@@ -402,14 +427,28 @@ bool isLathe(MeshShape s) {
     return s != MeshShape::Box && s != MeshShape::RoundedBox && s != MeshShape::Plane;
 }
 
+constexpr float kLevelDivisors[] = {1.0f, 4.0f / 3.0f, 2.0f, 3.0f, 4.0f, 6.0f, 8.0f};
+static_assert(std::size(kLevelDivisors) == kMostDetailLevels);
+
+// Asked for every mesh drawn, every frame: kept off the heap.
+struct LevelCounts {
+    int n[std::size(kLevelDivisors)];
+    std::size_t count = 0;
+    std::size_t size() const { return count; }
+    int operator[](std::size_t i) const { return n[i]; }
+};
+
 // The segment counts (steps, for rounded boxes) of each level, finest first, without repeats.
-std::vector<int> levelCounts(const MeshDesc& d) {
-    std::vector<int> out;
-    if (!isLathe(d.shape) && d.shape != MeshShape::RoundedBox) return {d.segments};
+LevelCounts levelCounts(const MeshDesc& d) {
+    LevelCounts out{};
+    if (!isLathe(d.shape) && d.shape != MeshShape::RoundedBox) {
+        out.n[out.count++] = d.segments;
+        return out;
+    }
     const int least = isLathe(d.shape) ? 6 : 1;
-    for (float f : {1.0f, 4.0f / 3.0f, 2.0f, 3.0f, 4.0f, 6.0f, 8.0f}) {
+    for (float f : kLevelDivisors) {
         const int n = std::max(std::min(least, d.segments), static_cast<int>(std::lround(d.segments / f)));
-        if (out.empty() || n < out.back()) out.push_back(n);
+        if (out.count == 0 || n < out.n[out.count - 1]) out.n[out.count++] = n;
     }
     return out;
 }
@@ -472,9 +511,29 @@ MeshLibrary::MeshLibrary(Engine& engine) {
 
 void MeshLibrary::letGoOfOlder() {
     for (auto it = meshes_.begin(); it != meshes_.end();) {
-        if (it->second.askedIn < changes_) it->second.held.reset();
-        it = it->second.mesh.expired() ? meshes_.erase(it) : std::next(it);
+        Entry& e = it->second;
+        if (e.askedIn < changes_) e.held.reset();
+        // Bounds are kept for as long as a scene asks for them.
+        const bool unused = e.mesh.expired() && (!e.bounds || e.boundsAskedIn < changes_);
+        it = unused ? meshes_.erase(it) : std::next(it);
     }
+}
+
+std::size_t MeshLibrary::size() const {
+    return static_cast<std::size_t>(std::count_if(meshes_.begin(), meshes_.end(),
+                                                  [](const auto& e) { return !e.second.mesh.expired(); }));
+}
+
+MeshBounds MeshLibrary::bounds(const MeshDesc& desc) {
+    Entry& e = meshes_[desc.key()];
+    e.boundsAskedIn = changes_;
+    if (!e.bounds) {
+        if (auto kept = e.mesh.lock())
+            e.bounds = MeshBounds{kept->boundsMin, kept->boundsMax};
+        else
+            e.bounds = meshBounds(desc);
+    }
+    return *e.bounds;
 }
 
 std::shared_ptr<const MeshData> MeshLibrary::get(const MeshDesc& desc) {

@@ -4,6 +4,7 @@
 #include <glm/vec3.hpp>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,10 +66,17 @@ struct MeshData {
 // Builds the mesh of a description (checked first).
 MeshData makeMesh(const MeshDesc& desc);
 
+struct MeshBounds {
+    glm::vec3 min{0.0f}, max{0.0f};
+};
+// Exactly the bounds of makeMesh(desc), found without keeping its vertices.
+MeshBounds meshBounds(const MeshDesc& desc);
+
 // Coarser versions of a description, for what is small on screen. Level 0 is the description itself;
 // each level after it has fewer segments and rings (fewer steps round a rounded box's edges). Shapes
 // with nothing to thin out have level 0 alone.
-int detailLevels(const MeshDesc& desc);
+int detailLevels(const MeshDesc& desc);  // at most kMostDetailLevels
+constexpr int kMostDetailLevels = 7;
 MeshDesc atDetail(const MeshDesc& desc, int level);
 // The coarsest level whose outline stays within about half a pixel of the full mesh's, drawn
 // at that many screen pixels per unit of the mesh's own size.
@@ -83,7 +91,10 @@ class MeshLibrary : public Subsystem {
     explicit MeshLibrary(Engine& engine);
     MeshLibrary() = default;
     std::shared_ptr<const MeshData> get(const MeshDesc& desc);
-    std::size_t size() const { return meshes_.size(); }
+    // A description's bounds, with no mesh made for them.
+    MeshBounds bounds(const MeshDesc& desc);
+    // The meshes made that still live.
+    std::size_t size() const;
     // Stops holding the meshes not asked for since the last scene change.
     void letGoOfOlder();
 
@@ -92,6 +103,8 @@ class MeshLibrary : public Subsystem {
         std::weak_ptr<const MeshData> mesh;
         std::shared_ptr<const MeshData> held;  // empty once let go
         std::uint64_t askedIn = 0;             // the scene change it was last asked for after
+        std::optional<MeshBounds> bounds;
+        std::uint64_t boundsAskedIn = 0;
     };
     std::map<std::string, Entry> meshes_;
     std::uint64_t changes_ = 0;

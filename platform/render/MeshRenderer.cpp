@@ -1,5 +1,6 @@
 #include "platform/render/MeshRenderer.hpp"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "platform/runtime/Engine.hpp"
@@ -17,12 +18,21 @@ MeshRenderer::MeshRenderer(const MeshRendererDef& def)
 void MeshRenderer::setMesh(const MeshDesc& desc) {
     desc.check();
     mesh_ = desc;
-    data_.reset();
+    levels_.clear();
+    bounds_.reset();
 }
 
-std::shared_ptr<const MeshData> MeshRenderer::meshData() const {
-    if (!data_) data_ = engine().subsystem<MeshLibrary>().get(mesh_);
-    return data_;
+std::shared_ptr<const MeshData> MeshRenderer::meshAt(int level) const {
+    // Past the coarsest level atDetail gives the coarsest again, shared through the library.
+    const auto i = static_cast<std::size_t>(std::clamp(level, 0, kMostDetailLevels - 1));
+    if (i >= levels_.size()) levels_.resize(i + 1);
+    if (!levels_[i]) levels_[i] = engine().subsystem<MeshLibrary>().get(atDetail(mesh_, static_cast<int>(i)));
+    return levels_[i];
+}
+
+const MeshBounds& MeshRenderer::bounds() const {
+    if (!bounds_) bounds_ = engine().subsystem<MeshLibrary>().bounds(mesh_);
+    return *bounds_;
 }
 
 void MeshRenderer::describe(nlohmann::json& out) const {

@@ -1,5 +1,7 @@
 #pragma once
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "platform/render/Material.hpp"
 #include "platform/render/Mesh.hpp"
@@ -23,7 +25,11 @@ class MeshRenderer : public ComponentOf<MeshRenderer> {
     const MeshDesc& mesh() const { return mesh_; }
     void setMesh(const MeshDesc& desc);  // checked, as when made
     // The mesh's vertices, from the engine's shared library.
-    std::shared_ptr<const MeshData> meshData() const;
+    std::shared_ptr<const MeshData> meshData() const { return meshAt(0); }
+    // The mesh at a level of detail (see atDetail), made on first use and then kept.
+    std::shared_ptr<const MeshData> meshAt(int level) const;
+    // The full mesh's bounds, known without making it.
+    const MeshBounds& bounds() const;
 
     Material material;
     bool castShadows = true;
@@ -33,7 +39,9 @@ class MeshRenderer : public ComponentOf<MeshRenderer> {
 
   private:
     MeshDesc mesh_;
-    mutable std::shared_ptr<const MeshData> data_;  // of mesh_, fetched on first use
+    // Of mesh_, fetched on first use: the levels drawn so far, and the full mesh's bounds.
+    mutable std::vector<std::shared_ptr<const MeshData>> levels_;
+    mutable std::optional<MeshBounds> bounds_;
 };
 
 }  // namespace zibu::rt

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "platform/render/Pictures.hpp"
 
@@ -51,9 +52,16 @@ const GlMeshes::Buffers& GlMeshes::get(const std::shared_ptr<const MeshData>& me
                  mesh->vertices.data(), GL_STATIC_DRAW);
     glGenBuffers(1, &b.ibo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(std::uint32_t)), mesh->indices.data(),
-                 GL_STATIC_DRAW);
+    if (mesh->vertices.size() <= 65536u) {
+        const std::vector<std::uint16_t> small(mesh->indices.begin(), mesh->indices.end());
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(small.size() * sizeof(std::uint16_t)),
+                     small.data(), GL_STATIC_DRAW);
+        b.type = GL_UNSIGNED_SHORT;
+    } else {
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(std::uint32_t)),
+                     mesh->indices.data(), GL_STATIC_DRAW);
+    }
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), offsetOf(offsetof(Vertex, position)));
     glEnableVertexAttribArray(1);

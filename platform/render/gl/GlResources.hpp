@@ -17,6 +17,7 @@ class GlMeshes {
     struct Buffers {
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei count = 0;
+        GLenum type = GL_UNSIGNED_INT;  // of the indices: 16 bits where they fit
     };
     GlMeshes() = default;
     ~GlMeshes();

@@ -302,7 +302,7 @@ std::optional<Picture> PintorGl::pintar(const Scene& estudio, const PedidoMiniat
             glFrontFace(glm::determinant(glm::mat3(p.model)) < 0.0f ? GL_CW : GL_CCW);
             const auto& b = r.meshes.get(p.data);
             glBindVertexArray(b.vao);
-            glDrawElements(GL_TRIANGLES, b.count, GL_UNSIGNED_INT, nullptr);
+            glDrawElements(GL_TRIANGLES, b.count, b.type, nullptr);
             enviados += b.count;
             if (enviados >= kIndicesPorEnvio) {
                 glFlush();

@@ -200,21 +200,6 @@ void addMeeting(const glm::vec3 (&mapCorners)[8], const glm::mat4& toMap, glm::v
 
 }  // namespace
 
-std::shared_ptr<const MeshData> SceneDrawer::coarser(const std::shared_ptr<const MeshData>& full,
-                                                     const MeshDesc& desc, int level) {
-    // Now and then, forget the meshes nobody draws any more (only this cache holds them).
-    if (++lodCalls_ % 4096 == 0)
-        for (auto it = lods_.begin(); it != lods_.end();)
-            it = it->second.full.use_count() == 1 ? lods_.erase(it) : std::next(it);
-    Lods& l = lods_[full.get()];
-    if (l.full != full) l = {full, {}};
-    if (l.levels.size() <= static_cast<std::size_t>(level))
-        l.levels.resize(static_cast<std::size_t>(level) + 1);
-    auto& made = l.levels[static_cast<std::size_t>(level)];
-    if (!made) made = std::make_shared<const MeshData>(makeMesh(atDetail(desc, level)));
-    return made;
-}
-
 struct SceneDrawer::Lighting {
     glm::vec3 direction = kDefaultLightDirection;
     glm::vec3 color{1.0f, 0.95f, 0.86f};  // sRGB
@@ -334,20 +319,20 @@ void SceneDrawer::draw(Engine& engine, int width, int height, int reach) {
     }
     std::vector<MeshItem> items;
     forEachEnabled<MeshRenderer>(*scene, [&](const MeshRenderer& mr) {
-        auto data = mr.meshData();
-        if (!data || data->indices.empty()) return;
+        // Placed by the full mesh's bounds: only the level drawn is made.
+        const MeshBounds& bounds = mr.bounds();
         const glm::mat4 model = mr.gameObject().worldMatrix();
         const float scale = largestScale(model);
-        const glm::vec3 centre =
-            glm::vec3(model * glm::vec4((data->boundsMin + data->boundsMax) * 0.5f, 1.0f));
-        const float radius = 0.5f * glm::length(data->boundsMax - data->boundsMin) * scale;
+        const glm::vec3 centre = glm::vec3(model * glm::vec4((bounds.min + bounds.max) * 0.5f, 1.0f));
+        const float radius = 0.5f * glm::length(bounds.max - bounds.min) * scale;
         const bool inView = frustum.touches(centre, radius);
         if (!inView && (!mr.castShadows || mr.material.transparent)) return;
         const float depth = -(view * glm::vec4(centre, 1.0f)).z;
         // What is small on screen is drawn with fewer triangles; its nearest point decides.
         const float nearest = std::max(depth - radius, camera->nearClip());
         const int level = detailForScreen(mr.mesh(), focal * scale / nearest);
-        if (level > 0) data = coarser(data, mr.mesh(), level);
+        auto data = mr.meshAt(level);
+        if (!data || data->indices.empty()) return;
         const SpriteFrames* frames = mr.gameObject().getComponent<SpriteFrames>();
         std::string picture = frames && frames->enabled() ? frames->current() : mr.material.mainTexture;
         items.push_back(
@@ -675,7 +660,7 @@ void SceneDrawer::drawMeshes(const std::vector<MeshItem>& items, bool transparen
         const bool mirrored = glm::determinant(glm::mat3(it.model)) < 0.0f;
         glFrontFace(mirrored ? GL_CW : GL_CCW);
         glBindVertexArray(it.buffers->vao);
-        glDrawElements(GL_TRIANGLES, it.buffers->count, GL_UNSIGNED_INT, nullptr);
+        glDrawElements(GL_TRIANGLES, it.buffers->count, it.buffers->type, nullptr);
     }
     glFrontFace(GL_CCW);
     glBindVertexArray(0);
@@ -1267,10 +1252,9 @@ void SceneDrawer::fillShadow(const ShadowMap& m, const std::vector<const MeshIte
         const GlMeshes::Buffers* b = it->buffers;
         const MeshDesc& desc = it->renderer->mesh();
         const int level = detailForScreen(desc, largestScale(it->model) / std::max(m.texelWorld, 1e-6f));
-        if (level > it->level)
-            if (auto full = it->renderer->meshData()) b = &meshes_.get(coarser(full, desc, level));
+        if (level > it->level) b = &meshes_.get(it->renderer->meshAt(level));
         glBindVertexArray(b->vao);
-        glDrawElements(GL_TRIANGLES, b->count, GL_UNSIGNED_INT, nullptr);
+        glDrawElements(GL_TRIANGLES, b->count, b->type, nullptr);
     }
     glBindVertexArray(0);
     glFrontFace(GL_CCW);

@@ -152,9 +152,6 @@ class SceneDrawer {
     void drawParticles(const glm::mat4& viewProjection);
     // The texture of cloud noise, made on first use; false if it could not be.
     bool cloudField();
-    // A coarser level of a mesh, made on first use and kept while the mesh lives.
-    std::shared_ptr<const MeshData> coarser(const std::shared_ptr<const MeshData>& full, const MeshDesc& desc,
-                                            int level);
 
     GlMeshes& meshes_;
     GlPictures& pictures_;
@@ -204,12 +201,6 @@ class SceneDrawer {
     };
     SkyPicture skyPicture_;
     GlProgram skyCopy_;
-    struct Lods {
-        std::shared_ptr<const MeshData> full;
-        std::vector<std::shared_ptr<const MeshData>> levels;
-    };
-    std::unordered_map<const MeshData*, Lods> lods_;
-    unsigned lodCalls_ = 0;
     GLuint emptyVao_ = 0;
     ShadowMap still_, moving_;
     std::vector<std::pair<glm::vec3, glm::vec3>> stillBoxes_;  // the still casters' boxes in that map

@@ -3,9 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
+#include <memory>
 #include <stdexcept>
+#include <vector>
+
+#include "platform/render/gl/GlResources.hpp"
+#include "tests/platform/render/gl/GlContext.hpp"
 
 using namespace zibu;
 
@@ -91,6 +97,65 @@ INSTANTIATE_TEST_SUITE_P(
                                 2.0f * kPi* kPi * 1.0f * 0.25f,
                                 {1.5f, 0.5f, 1.5f}}),
     [](const auto& shape) { return std::string(shape.param.name); });
+
+TEST(MeshBounds, AreExactlyThoseOfTheMadeMeshAtEveryLevel) {
+    auto with = [](rt::MeshDesc d, int segments, int rings) {
+        d.segments = segments;
+        d.rings = rings;
+        return d;
+    };
+    // Odd counts put no vertex on an axis: the bounds are not the shape's own.
+    const rt::MeshDesc descs[] = {with(rt::MeshDesc::sphere(0.7f), 7, 5),
+                                  rt::MeshDesc::ellipsoid({1.3f, 0.8f, 1.0f}, 0.4f),
+                                  with(rt::MeshDesc::ellipsoid({1.0f, 2.0f, 0.5f}, -0.3f), 11, 9),
+                                  rt::MeshDesc::box({1.0f, 2.0f, 3.0f}),
+                                  rt::MeshDesc::roundedBox({2.0f, 1.0f, 1.0f}, 0.2f),
+                                  with(rt::MeshDesc::cylinder(0.4f, 2.0f), 5, 8),
+                                  rt::MeshDesc::cone(1.0f, 1.3f),
+                                  rt::MeshDesc::capsule(0.5f, 1.5f),
+                                  with(rt::MeshDesc::torus(1.0f, 0.2f), 9, 7),
+                                  with(rt::MeshDesc::plane(4.0f, 2.0f), 3, 2)};
+    for (const rt::MeshDesc& d : descs)
+        for (int k = 0; k < rt::detailLevels(d); ++k) {
+            const rt::MeshDesc c = rt::atDetail(d, k);
+            SCOPED_TRACE(c.key());
+            const rt::MeshData m = rt::makeMesh(c);
+            const rt::MeshBounds b = rt::meshBounds(c);
+            EXPECT_TRUE(b.min == m.boundsMin && b.max == m.boundsMax);
+        }
+    EXPECT_THROW(rt::meshBounds(rt::MeshDesc::sphere(-1.0f)), std::invalid_argument);
+}
+
+TEST(GlMeshes, KeepTheIndicesInSixteenBitsWhereTheyFit) {
+    test::GlContext gl;
+    ASSERT_TRUE(gl.ok()) << gl.error();
+    rt::gl::GlMeshes meshes;
+    rt::MeshDesc fine = rt::MeshDesc::plane();
+    fine.segments = 300;  // 301 x 301 vertices
+    const struct {
+        rt::MeshDesc desc;
+        GLenum type;
+    } cases[] = {{rt::MeshDesc::sphere(), GL_UNSIGNED_SHORT}, {fine, GL_UNSIGNED_INT}};
+    for (const auto& c : cases) {
+        const auto mesh = std::make_shared<const rt::MeshData>(rt::makeMesh(c.desc));
+        const rt::gl::GlMeshes::Buffers& b = meshes.get(mesh);
+        EXPECT_EQ(b.type, c.type);
+        ASSERT_EQ(b.count, static_cast<GLsizei>(mesh->indices.size()));
+        glBindVertexArray(b.vao);
+        std::vector<std::uint32_t> back(mesh->indices.size());
+        if (b.type == GL_UNSIGNED_SHORT) {
+            std::vector<std::uint16_t> small(back.size());
+            glGetBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0,
+                               static_cast<GLsizeiptr>(small.size() * sizeof(std::uint16_t)), small.data());
+            back.assign(small.begin(), small.end());
+        } else {
+            glGetBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0,
+                               static_cast<GLsizeiptr>(back.size() * sizeof(std::uint32_t)), back.data());
+        }
+        glBindVertexArray(0);
+        EXPECT_EQ(back, mesh->indices) << c.desc.key();
+    }
+}
 
 TEST(Plane, FacesUpWithItsPictureAcrossIt) {
     const rt::MeshData m = rt::makeMesh(rt::MeshDesc::plane(4.0f, 2.0f));
