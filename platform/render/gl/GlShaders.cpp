@@ -472,10 +472,23 @@ uniform float uScale;
 uniform sampler2D uPicture;
 #ifdef VARIANT
 // Fixed when built, so that a software renderer, which runs every branch, runs only this shape's.
+// The boxes (none, button, panel, bar) differ only in their corners, and the styles but the toy
+// button's cost a few operations: those are chosen by uniform within one program (SHAPE 1, STYLE
+// -1), as each program a software renderer links holds a megabyte or more.
+#if SHAPE == 1
+uniform int uShape;
+#else
 const int uShape = SHAPE;
-const int uStyle = STYLE;
+#endif
+#if STYLE == 1
+const int uStyle = 1;
+#else
+uniform int uStyle;
+#endif
 const int uTextured = TEXTURED;
 #else
+#define SHAPE 0
+#define STYLE 0
 uniform int uShape;
 uniform int uStyle;
 uniform int uTextured;
@@ -513,6 +526,9 @@ float heart(vec2 p) {
 }
 float shape(vec2 p, vec2 h) {
     float r = min(h.x, h.y);
+#if defined(VARIANT) && SHAPE == 1
+    return roundBox(p, h, uShape == 0 ? 0.0 : min(uRadius, r));
+#endif
     if (uShape == 0) return roundBox(p, h, 0.0);
     if (uShape <= 3) return roundBox(p, h, min(uRadius, r));
     if (uShape == 4) return length(p) - r;
@@ -534,6 +550,7 @@ void main() {
     if (coverage <= 0.0) discard;
     vec4 c = uColor;
     float t = clamp(p.y / max(h.y, 1.0) * 0.5 + 0.5, 0.0, 1.0);  // 0 bottom .. 1 top
+#if !defined(VARIANT) || STYLE == 1
     if (uStyle == 1) {
         // A toy button: lighter at the top, a darker lip along the bottom edge, a soft gloss.
         float lip = 5.0 * uScale;
@@ -542,7 +559,10 @@ void main() {
         c.rgb = mix(c.rgb, c.rgb * 0.78, smoothstep(-0.5, 0.5, above));
         float gloss = smoothstep(0.55, 0.95, t) * (1.0 - smoothstep(-2.0 * uScale, 0.0, d + 3.0 * uScale));
         c.rgb = mix(c.rgb, vec3(1.0), gloss * 0.16);
-    } else if (uStyle == 2) {
+    }
+#endif
+#if !defined(VARIANT) || STYLE != 1
+    if (uStyle == 2) {
         // A filled bar: a gloss line near the top.
         c.rgb *= mix(0.92, 1.05, t);
         c.rgb = mix(c.rgb, vec3(1.0), smoothstep(0.6, 0.8, t) * (1.0 - smoothstep(0.8, 0.95, t)) * 0.25);
@@ -554,6 +574,7 @@ void main() {
         // A panel: a faint wash from top to bottom.
         c.rgb *= mix(0.97, 1.02, t);
     }
+#endif
     if (uTextured == 1) c *= texture(uPicture, (vPixel - uRect.xy) / uRect.zw);
     fragColor = vec4(c.rgb, c.a * coverage);
 }

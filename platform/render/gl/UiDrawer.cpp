@@ -385,11 +385,13 @@ int UiDrawer::letGoOfUnwatchedPrograms() {
 GlProgram& UiDrawer::shapeProgram(const ShapeDraw& d) {
     const int shape = static_cast<int>(d.shape), textured = d.texture ? 1 : 0;
     if (shape < 0 || shape >= kShapes || d.style < 0 || d.style >= kStyles) return program_;
-    Variant& v = variants_[(shape * kStyles + d.style) * 2 + textured];
+    // The boxes share one program, and the styles but the toy button's another.
+    const int shapeKey = shape <= static_cast<int>(SpriteShape::Bar) ? 1 : shape, toy = d.style == 1 ? 1 : 0;
+    Variant& v = variants_[(shapeKey * 2 + toy) * 2 + textured];
     v.used = true;
     if (!v.built && !v.failed) {
-        const std::string defines = "#define VARIANT 1\n#define SHAPE " + std::to_string(shape) +
-                                    "\n#define STYLE " + std::to_string(d.style) + "\n#define TEXTURED " +
+        const std::string defines = "#define VARIANT 1\n#define SHAPE " + std::to_string(shapeKey) +
+                                    "\n#define STYLE " + (toy ? "1" : "-1") + "\n#define TEXTURED " +
                                     std::to_string(textured) + "\n";
         std::string error;
         v.built = v.program.build("shape variant", shaders::kShapeVertex,

@@ -79,7 +79,7 @@ class UiDrawer {
         bool used = false;  // since the last watch
     };
     static constexpr int kShapes = 8, kStyles = 5;
-    Variant variants_[kShapes * kStyles * 2];
+    Variant variants_[kShapes * 2 * 2];  // by shape, toy button or not, textured
     GLuint vao_ = 0, vbo_ = 0;
 
     // One quad of a shape with its program's uniforms, or a text's glyph batches.
