@@ -424,8 +424,17 @@ struct SweptWorld : btDiscreteDynamicsWorld {
     } bounds_;
 };
 
+// Bullet links every slot of its pools at the start, so each is resident from then on: 4096 of
+// each were 4 MB. Past the pools it allocates, so a full minigame still runs.
+btDefaultCollisionConstructionInfo poolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    return info;
+}
+
 struct Physics::Bullet {
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{poolSizes()};
     // Bullet's default has none for a sphere at a box, and so ran GJK and EPA for the ball.
     btSphereBoxCollisionAlgorithm::CreateFunc sphereBox, boxSphere;
     btCollisionDispatcher dispatcher{&config};
