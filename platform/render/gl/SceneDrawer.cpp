@@ -776,26 +776,33 @@ glm::ivec4 SceneDrawer::farPixels(int width, int height) {
     const glm::ivec4 whole{0, 0, width, height};
     // OpenGL ES reads no depth back: the sky may be anywhere, then.
     if (!epoxy_is_desktop_gl()) return whole;
-    std::vector<GLuint> depth(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    // Read a band of rows at a time: the whole depth would be a buffer the frame's size, held
+    // just when the kept scene's buffers are made.
+    constexpr int kBand = 32;
+    std::vector<GLuint> depth(static_cast<std::size_t>(width) * kBand);
     // Earlier errors set aside (a bounded few: a lost context may keep reporting).
     for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i) {
     }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, kept_.target.resolvedFramebuffer());
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glReadPixels(0, 0, width, height, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, depth.data());
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    if (glGetError() != GL_NO_ERROR) return whole;
     glm::ivec4 r{width, height, 0, 0};
-    for (int y = 0; y < height; ++y) {
-        const GLuint* row = &depth[static_cast<std::size_t>(y) * static_cast<std::size_t>(width)];
-        int x0 = 0;
-        while (x0 < width && row[x0] >> 8 != 0xFFFFFFu) ++x0;
-        if (x0 == width) continue;
-        int x1 = width;
-        while (row[x1 - 1] >> 8 != 0xFFFFFFu) --x1;
-        r = {std::min(r.x, x0), std::min(r.y, y), std::max(r.z, x1), y + 1};
+    bool read = true;
+    for (int y0 = 0; y0 < height && read; y0 += kBand) {
+        const int rows = std::min(kBand, height - y0);
+        glReadPixels(0, y0, width, rows, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, depth.data());
+        read = glGetError() == GL_NO_ERROR;
+        for (int y = 0; y < rows && read; ++y) {
+            const GLuint* row = &depth[static_cast<std::size_t>(y) * static_cast<std::size_t>(width)];
+            int x0 = 0;
+            while (x0 < width && row[x0] >> 8 != 0xFFFFFFu) ++x0;
+            if (x0 == width) continue;
+            int x1 = width;
+            while (row[x1 - 1] >> 8 != 0xFFFFFFu) --x1;
+            r = {std::min(r.x, x0), std::min(r.y, y0 + y), std::max(r.z, x1), y0 + y + 1};
+        }
     }
-    return r;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    return read ? r : whole;
 }
 
 void SceneDrawer::copyKept(GLuint target, int width, int height, std::vector<glm::ivec4>* only) {
