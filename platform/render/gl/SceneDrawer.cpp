@@ -729,6 +729,8 @@ bool SceneDrawer::useKeptScene(std::vector<MeshItem>& items, int width, int heig
     }
     if (!valid) {
         std::string error;
+        // The kept scene holds the sky from now on: its picture goes before the kept buffers come.
+        skyPicture_.release();
         // The layers: the colour fully in the shadow with how lit the still map left it, and the
         // normals; the depth as a texture.
         if (!kept_.target.ensureLayers(width, height, 2, error)) {
