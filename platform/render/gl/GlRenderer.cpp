@@ -429,6 +429,9 @@ bool GlRenderer::init(std::string& error) {
 void GlRenderer::render(Engine& engine, int width, int height, const FrameOptions& options) {
     if (!ready_ || width <= 0 || height <= 0) return;
     Impl& m = *impl_;
+    // Another scene's filtered kept picture (and the final copy over it) is never used again: it
+    // goes before the new scene's first frame makes what that scene needs.
+    if (m.keptFilteredScene && m.keptFilteredScene != engine.activeScene()) m.releaseKeptFiltered();
     // With the filtered kept picture at hand, a frame from the kept scene with few changes is
     // composed (now, and when read or presented) from the frame's pixels only near those changes:
     // the filter's pixels, and the taps they read.
@@ -443,8 +446,6 @@ void GlRenderer::render(Engine& engine, int width, int height, const FrameOption
     }
     if (!m.filtered) return;
     m.frameDrawn = m.scene.lastDrawn();
-    // Another scene's filtered kept picture (and the final copy over it) is never used again.
-    if (m.keptFilteredScene && m.keptFilteredScene != engine.activeScene()) m.releaseKeptFiltered();
     if (m.frameDrawn.fromKept && m.frameDrawn.fewChanges) {
         m.framesWithoutKept = 0;
         m.keptFilteredScene = engine.activeScene();
