@@ -47,6 +47,14 @@ class MinigamePreviewsTest : public test::EngineFixture {
         ASSERT_TRUE(engine->loadInitialScene(kEscenaPrincipal));
         engine->frame(kFrame);
     }
+    // A window, home on it, and every preview made.
+    void homeWithEveryPreview(rt::DesktopWindow& window) {
+        std::string error;
+        ASSERT_TRUE(window.open(640, 360, "Zibu previews", error)) << error;
+        home(window);
+        hastaTodas();
+        ASSERT_TRUE(todas());
+    }
     std::filesystem::path cache() const { return dir.path() / "cache"; }
     int avisos = 0;  // warnings and errors of the previews
     bool todas() const {
@@ -150,11 +158,7 @@ TEST_F(MinigamePreviewsTest, AnErrorOfAMinigameBeingDrawnIsLogged) {
 // logged and its picture made again, and kept whole.
 TEST_F(MinigamePreviewsTest, PreviewsAreKeptForTheNextStartAndADamagedOneIsMadeAgain) {
     rt::DesktopWindow window(log);
-    std::string error;
-    ASSERT_TRUE(window.open(640, 360, "Zibu previews", error)) << error;
-    home(window);
-    hastaTodas();
-    ASSERT_TRUE(todas());
+    ASSERT_NO_FATAL_FAILURE(homeWithEveryPreview(window));
     for (int n = 1; n <= 4; ++n)
         EXPECT_TRUE(std::filesystem::exists(VistasPanelJuegos::archivoCache(cache(), n))) << n;
 
@@ -203,11 +207,7 @@ TEST_F(MinigamePreviewsTest, PreviewsAreKeptForTheNextStartAndADamagedOneIsMadeA
 // from the cache and shown at its first frame, the very same pixels.
 TEST_F(MinigamePreviewsTest, PreviewsLetGoAwayFromHomeComeBackEqual) {
     rt::DesktopWindow window(log);
-    std::string error;
-    ASSERT_TRUE(window.open(640, 360, "Zibu previews", error)) << error;
-    home(window);
-    hastaTodas();
-    ASSERT_TRUE(todas());
+    ASSERT_NO_FATAL_FAILURE(homeWithEveryPreview(window));
     auto& m = engine->subsystem<rt::Miniaturas>();
     std::vector<rt::Picture> antes;
     for (int n = 1; n <= 4; ++n) antes.push_back(*m.miniatura("juegos/vista/" + std::to_string(n)));
@@ -239,11 +239,7 @@ TEST_F(MinigamePreviewsTest, PreviewsLetGoAwayFromHomeComeBackEqual) {
 // they come, and no minigame is run in the game's process.
 TEST_F(MinigamePreviewsTest, AHelperProcessMakesTheSamePictures) {
     rt::DesktopWindow window(log);
-    std::string error;
-    ASSERT_TRUE(window.open(640, 360, "Zibu previews", error)) << error;
-    home(window);
-    hastaTodas();
-    ASSERT_TRUE(todas());
+    ASSERT_NO_FATAL_FAILURE(homeWithEveryPreview(window));
     std::vector<rt::Picture> aqui;
     for (int n = 1; n <= 4; ++n) {
         aqui.push_back(*engine->subsystem<rt::Miniaturas>().miniatura("juegos/vista/" + std::to_string(n)));
