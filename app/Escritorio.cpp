@@ -6,6 +6,9 @@
 
 #include <functional>
 #include <map>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "app/VistasEnProceso.hpp"
 #include "core/NombresEscenas.hpp"
@@ -28,6 +31,13 @@
 #endif
 
 namespace zibu::app {
+
+void ajustarMemoria() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 8 * 1024 * 1024);
+#endif
+}
 
 namespace {
 

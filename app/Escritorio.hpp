@@ -12,6 +12,12 @@ class Log;
 
 namespace zibu::app {
 
+// The allocator as the windowed game wants it, set once at the start of the process: blocks of
+// 256 KB or more (textures a software renderer keeps, pictures) come straight from the system and
+// go back to it when freed, rather than staying in the heap for smaller ones to fragment; the
+// heap's top goes back only past 8 MB, so that frames do not shrink and grow it over and over.
+void ajustarMemoria();
+
 // The game on a desktop: the window, its drawing, sound, and mouse, finger, key and pad input fed
 // into the engine. Made before the engine and closed after it.
 //

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/ArchivoLog.hpp"
+#include "app/Escritorio.hpp"
 #include "app/Juego.hpp"
 #include "app/VistasEnProceso.hpp"
 #include "platform/services/Log.hpp"
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zibu: %s\n%s", lectura.error.c_str(), zibu::app::textoAyuda());
         return 2;
     }
+    zibu::app::ajustarMemoria();
     if (lectura.opciones.help) {
         std::fputs(zibu::app::textoAyuda(), stdout);
         return 0;

@@ -93,6 +93,7 @@ double oneTriangleWindow() {
 // first start), the shop and each minigame, kShown frames or more of each.
 double game(bool play, double* firstFrameSeconds) {
     const auto t0 = std::chrono::steady_clock::now();
+    app::ajustarMemoria();  // as main does
     test::TempDir dir;
     rt::Log log(false);
     // Wired as the app wires it: the window's drawing, item pictures and minigame previews, and
