@@ -119,6 +119,7 @@ struct GlRenderer::Impl {
     std::uint64_t programsScene = 0;
     int programsWatched = -1;  // frames since the watch began; -1 when none is on
     static constexpr int kLetGoOfProgramsAfter = 2;
+    std::array<GlProgram*, 3> ownPrograms() { return {&edges, &edgesInPlaces, &copyInPlaces}; }
     void watchWhatScenesUse(const Engine& engine) {
         if (engine.sceneChanges() != programsScene) {
             programsScene = engine.sceneChanges();
@@ -126,12 +127,12 @@ struct GlRenderer::Impl {
             pictures.letGoOfUnused();  // and notes from now on what is asked for
             scene.watchPrograms();
             ui.watchPrograms();
-            for (GlProgram* p : {&edges, &edgesInPlaces, &copyInPlaces}) p->watch();
+            for (GlProgram* p : ownPrograms()) p->watch();
         } else if (programsWatched >= 0 && ++programsWatched == kLetGoOfProgramsAfter) {
             programsWatched = -1;
             pictures.letGoOfUnused();
             int gone = scene.letGoOfUnwatchedPrograms() + ui.letGoOfUnwatchedPrograms();
-            for (GlProgram* p : {&edges, &edgesInPlaces, &copyInPlaces}) gone += p->letGoIfUnused() ? 1 : 0;
+            for (GlProgram* p : ownPrograms()) gone += p->letGoIfUnused() ? 1 : 0;
             if (gone > 0)
                 log.info("Renderer: " + std::to_string(gone) +
                          " programs the new scene has not used let go; they are built again when needed");

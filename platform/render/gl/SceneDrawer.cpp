@@ -515,24 +515,28 @@ std::string variantDefines(bool textured, bool unlit, bool still, bool moving, b
 
 }  // namespace
 
+std::array<GlProgram*, 7> SceneDrawer::basePrograms() {
+    return {&mesh_, &depth_, &sky_, &particles_, &floor_, &clouds_, &skyCopy_};
+}
+
 void SceneDrawer::watchPrograms() {
-    for (MeshVariant& v : meshVariants_) v.used = false;
-    keptShadow_.used = false;
-    for (GlProgram* p : {&mesh_, &depth_, &sky_, &particles_, &floor_, &clouds_, &skyCopy_}) p->watch();
+    for (MeshVariant& v : meshVariants_) v.program.watch();
+    keptShadow_.program.watch();
+    for (GlProgram* p : basePrograms()) p->watch();
 }
 
 int SceneDrawer::letGoOfUnwatchedPrograms() {
     int gone = 0;
+    // A variant is built through its own path (its defines, its samplers), not by use().
     auto letGo = [&](MeshVariant& v) {
-        if (!v.built || v.used) return;
-        v.program.release();
+        if (!v.built || !v.program.letGoIfUnused()) return;
         v.built = false;
         v.frame = 0;
         ++gone;
     };
     for (MeshVariant& v : meshVariants_) letGo(v);
     letGo(keptShadow_);
-    for (GlProgram* p : {&mesh_, &depth_, &sky_, &particles_, &floor_, &clouds_, &skyCopy_})
+    for (GlProgram* p : basePrograms())
         if (p->letGoIfUnused()) ++gone;
     if (!mesh_.id()) genericFrame_ = 0;  // built again, its frame uniforms are unset
     return gone;
@@ -540,7 +544,6 @@ int SceneDrawer::letGoOfUnwatchedPrograms() {
 
 GlProgram* SceneDrawer::keptShadowProgram() {
     MeshVariant& v = keptShadow_;
-    v.used = true;
     if (!v.built && !v.failed) {
         const std::string defines =
             variantDefines(false, false, false, true, cheapShadows_) + "#define KEPT_SHADOW 1\n";
@@ -581,7 +584,6 @@ GlProgram& SceneDrawer::meshProgram(bool textured, bool unlit, bool stillShadows
     const bool still = stillShadows && !unlit, moving = movingShadows && !unlit;
     MeshVariant& v = meshVariants_[(textured ? 1 : 0) | (unlit ? 2 : 0) | (still ? 4 : 0) | (moving ? 8 : 0) |
                                    (layers ? 16 : 0)];
-    v.used = true;
     if (!v.built && !v.failed) {
         const std::string defines = variantDefines(textured, unlit, still, moving, cheapShadows_) +
                                     "#define KEPT_LAYERS " + (layers ? "1" : "0") + "\n";

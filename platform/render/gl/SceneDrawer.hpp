@@ -1,6 +1,7 @@
 #pragma once
 #include <epoxy/gl.h>
 
+#include <array>
 #include <cstdint>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
@@ -158,10 +159,10 @@ class SceneDrawer {
     int shadowSize_;
     bool cheapShadows_ = false;
     GlProgram mesh_, depth_, sky_, particles_, floor_, clouds_;
+    std::array<GlProgram*, 7> basePrograms();  // the programs init builds
     struct MeshVariant {
         GlProgram program;
         bool built = false, failed = false;
-        bool used = false;        // since the last watch
         std::uint64_t frame = 0;  // the last frame its frame uniforms were set for
     };
     MeshVariant meshVariants_[32], keptShadow_;
