@@ -52,10 +52,7 @@ bool softwareRenderer() {
 struct GlRenderer::Impl {
     Impl(Log& l, const GlRendererDef& d)
         : log(l), def(d), faces(d.fonts), scene(meshes, pictures, d.shadowMapSize), ui(faces, pictures) {}
-    ~Impl() {
-        if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
-        releaseKeptFiltered();
-    }
+    ~Impl() { releaseKeptFiltered(); }
     Log& log;
     GlRendererDef def;
     FontFaces faces;
@@ -68,9 +65,8 @@ struct GlRenderer::Impl {
     GlTarget frame, scratch, picture;
     int samples = 0;
     bool filtered = false;
-    GlProgram edges, edgesInPlaces, copyInPlaces;
+    GlProgram edgesInPlaces;  // the edge filter over places (the whole picture is one place)
     Places places;
-    GLuint emptyVao = 0;
     std::string lastError;
     // What the last filtered frame was drawn from, to put the picture together again when it is read.
     Engine* lastEngine = nullptr;
@@ -119,7 +115,7 @@ struct GlRenderer::Impl {
     std::uint64_t programsScene = 0;
     int programsWatched = -1;  // frames since the watch began; -1 when none is on
     static constexpr int kLetGoOfProgramsAfter = 2;
-    std::array<GlProgram*, 3> ownPrograms() { return {&edges, &edgesInPlaces, &copyInPlaces}; }
+    std::array<GlProgram*, 1> ownPrograms() { return {&edgesInPlaces}; }
     void watchWhatScenesUse(const Engine& engine) {
         if (engine.sceneChanges() != programsScene) {
             programsScene = engine.sceneChanges();
@@ -200,18 +196,7 @@ struct GlRenderer::Impl {
     }
     // The edge filter of a colour texture over the bound framebuffer (within the scissor, if on).
     void filter(GLuint texture, int width, int height) {
-        glViewport(0, 0, width, height);
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_BLEND);
-        glDisable(GL_CULL_FACE);
-        edges.use();
-        edges.set("uFrame", 0);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glBindVertexArray(emptyVao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        glBindVertexArray(0);
-        glBindTexture(GL_TEXTURE_2D, 0);
+        drawPlaces(edgesInPlaces, texture, {glm::ivec4(0, 0, width, height)}, width, height);
     }
 
     bool ensure(GlTarget& target, int width, int height) {
@@ -346,7 +331,7 @@ struct GlRenderer::Impl {
             // turned since: only there it is put back (this frame's places are filtered below).
             putBack = held->pieces;
             if (held->finalVersion != finalVersion) putBack.push_back(finalStep);
-            drawPlaces(copyInPlaces, finalTexture, disjointUnion(putBack), width, height);
+            drawPlaces(scene.copyInPlaces(), finalTexture, disjointUnion(putBack), width, height);
         } else if (useFinal)
             copyWhole(finalFbo, into, width, height);
         else
@@ -416,12 +401,9 @@ bool GlRenderer::init(std::string& error) {
     if (impl_->filtered) impl_->samples = 0;
     impl_->scene.setCheapShadows(impl_->filtered);
     if (!impl_->scene.init(error) || !impl_->ui.init(error) ||
-        !impl_->edges.build("edges", shaders::kSkyVertex, shaders::kEdgeFilterFragment, error) ||
         !impl_->edgesInPlaces.build("edges in places", Places::vertexShader(), shaders::kEdgeFilterFragment,
-                                    error) ||
-        !impl_->copyInPlaces.build("copy in places", Places::vertexShader(), shaders::kCopyFragment, error))
+                                    error))
         return false;
-    glGenVertexArrays(1, &impl_->emptyVao);
     if (!impl_->faces.ok()) impl_->log.error("Renderer: " + impl_->faces.error() + "; texts are not drawn");
     ready_ = true;
     return true;

@@ -54,7 +54,8 @@ const char* Places::vertexShader() {
     return R"(#version 330 core
 layout(location = 0) in vec2 aPixel;
 uniform vec2 uViewport;
-void main() { gl_Position = vec4(aPixel / uViewport * 2.0 - 1.0, 0.0, 1.0); }
+// At the far plane, so that under a LEQUAL depth test only what nothing drew over is covered.
+void main() { gl_Position = vec4(aPixel / uViewport * 2.0 - 1.0, 1.0, 1.0); }
 )";
 }
 

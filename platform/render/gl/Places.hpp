@@ -21,7 +21,8 @@ class Places {
     Places(const Places&) = delete;
     Places& operator=(const Places&) = delete;
 
-    // The vertex shader of programs drawn over places: pixel positions in, uViewport the target's size.
+    // The vertex shader of programs drawn over places: pixel positions in, uViewport the target's size;
+    // the places lie at the far plane.
     static const char* vertexShader();
     // The rectangles' pixels through p (already in use), over a target of width x height.
     void draw(GlProgram& p, const std::vector<glm::ivec4>& places, int width, int height);

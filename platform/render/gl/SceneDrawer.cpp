@@ -240,13 +240,13 @@ bool SceneDrawer::init(std::string& error) {
         !particles_.build("particles", shaders::kParticleVertex, shaders::kParticleFragment, error) ||
         !floor_.build("floor", shaders::kFloorVertex, shaders::kFloorFragment, error) ||
         !clouds_.build("clouds", shaders::kSkyVertex, shaders::kCloudFieldFragment, error) ||
-        !skyCopy_.build("sky copy", shaders::kSkyVertex, shaders::kCopyFragment, error))
+        !copyInPlaces_.build("copy in places", Places::vertexShader(), shaders::kCopyFragment, error))
         return false;
     glGenVertexArrays(1, &emptyVao_);
 
     // What moves may be a swaying tree as well as the pet: the moving map keeps the full size.
     still_.size = shadowSize_;
-    moving_.size = shadowSize_;
+    moving_.size = largestMovingMap();
     for (ShadowMap* m : {&still_, &moving_})
         if (!makeShadowMap(*m)) {
             error = "the shadow map frame buffer is incomplete";
@@ -516,7 +516,7 @@ std::string variantDefines(bool textured, bool unlit, bool still, bool moving, b
 }  // namespace
 
 std::array<GlProgram*, 7> SceneDrawer::basePrograms() {
-    return {&mesh_, &depth_, &sky_, &particles_, &floor_, &clouds_, &skyCopy_};
+    return {&mesh_, &depth_, &sky_, &particles_, &floor_, &clouds_, &copyInPlaces_};
 }
 
 void SceneDrawer::watchPrograms() {
@@ -970,18 +970,16 @@ void SceneDrawer::drawFrameSky(const glm::mat4& view, const glm::mat4& projectio
         sp.scene = scene;
     }
     sp.unused = 0;
-    // Its pixels where nothing opaque is: a screen triangle at the far plane.
+    // Its pixels where nothing opaque is: the whole screen at the far plane.
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    skyCopy_.use();
-    skyCopy_.set("uFrame", 0);
+    copyInPlaces_.use();
+    copyInPlaces_.set("uFrame", 0);
     glBindTexture(GL_TEXTURE_2D, sp.texture);
-    glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glBindVertexArray(0);
+    places_.draw(copyInPlaces_, {glm::ivec4(0, 0, width, height)}, width, height);
     glBindTexture(GL_TEXTURE_2D, 0);
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);
@@ -1018,6 +1016,7 @@ bool SceneDrawer::cloudField() {
         glBindVertexArray(emptyVao_);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         glBindVertexArray(0);
+        clouds_.release();  // drawn once: it is built again only if the field is made again
     }
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
     glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
@@ -1136,9 +1135,10 @@ bool SceneDrawer::updateShadows(const std::vector<MeshItem>& items, const Lighti
             nearest = std::min(nearest, glm::length(it->centre - focus) - it->radius);
         const float wanted = std::max(nearest, nearClip) / std::max(focal, 1.0f);
         const float extent = moving_.texelWorld * static_cast<float>(moving_.size);
+        const int largest = largestMovingMap();
         int size = kSmallestMovingMap;
-        while (size < shadowSize_ && extent / static_cast<float>(size) > wanted) size *= 2;
-        size = std::min(size, shadowSize_);
+        while (size < largest && extent / static_cast<float>(size) > wanted) size *= 2;
+        size = std::min(size, largest);
         // Smaller only when half the texels would be plenty, so that a caster at the threshold does
         // not make the map flip size frame after frame.
         const bool shrink =
@@ -1149,10 +1149,10 @@ bool SceneDrawer::updateShadows(const std::vector<MeshItem>& items, const Lighti
             moving_.texture = moving_.fbo = 0;
             moving_.size = size;
             if (!makeShadowMap(moving_)) {
-                // What a renderer cannot make at this size it made at the full one, at the start.
+                // What a renderer cannot make at this size it made at the largest, at the start.
                 glDeleteTextures(1, &moving_.texture);
                 glDeleteFramebuffers(1, &moving_.fbo);
-                moving_.size = shadowSize_;
+                moving_.size = largest;
                 moving_.texture = moving_.fbo = 0;
                 makeShadowMap(moving_);
             }

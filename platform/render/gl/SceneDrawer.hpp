@@ -1,6 +1,7 @@
 #pragma once
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <glm/mat4x4.hpp>
@@ -70,6 +71,9 @@ class SceneDrawer {
     // asked for. Returns how many went.
     void watchPrograms();
     int letGoOfUnwatchedPrograms();
+    // The program that copies a texture's pixels one for one over places (Places), the uFrame
+    // sampler on unit 0; shared, for each program linked costs that megabyte.
+    GlProgram& copyInPlaces() { return copyInPlaces_; }
 
   private:
     struct Lighting;
@@ -201,7 +205,9 @@ class SceneDrawer {
         void release();
     };
     SkyPicture skyPicture_;
-    GlProgram skyCopy_;
+    // A picture's pixels copied one for one over places at the far plane: the sky picture where
+    // nothing opaque is (under a LEQUAL depth test), and the renderer's copies in places.
+    GlProgram copyInPlaces_;
     GLuint emptyVao_ = 0;
     ShadowMap still_, moving_;
     std::vector<std::pair<glm::vec3, glm::vec3>> stillBoxes_;  // the still casters' boxes in that map
@@ -215,6 +221,13 @@ class SceneDrawer {
     };
     static constexpr int kStillAfter = 30;
     static constexpr int kSmallestMovingMap = 256;
+    // On a software renderer: a swaying tree far from the pet stretches the moving map over the
+    // whole garden, and at 2048 texels it holds 8 MB and is cleared every frame; under the soft
+    // filter a texel a little coarser than a pixel does not show.
+    static constexpr int kLargestSoftwareMovingMap = 1024;
+    int largestMovingMap() const {
+        return cheapShadows_ ? std::min(shadowSize_, kLargestSoftwareMovingMap) : shadowSize_;
+    }
     std::unordered_map<const MeshRenderer*, Placement> placements_;
     std::uint64_t shadowFrame_ = 0;
     GLuint particleVao_ = 0, particleVbo_ = 0;
