@@ -78,26 +78,23 @@ struct GlRenderer::Impl {
     GLuint keptFilteredTexture = 0, keptFilteredFbo = 0;
     int keptFilteredWidth = 0, keptFilteredHeight = 0;
     std::uint64_t keptFilteredVersion = 0;
-    // Next to it, that picture with the interface drawn over it, made once the interface has drawn
-    // the same (its signature) two frames running: a frame then copies it and draws the filter and
-    // the interface only where the scene changed.
+    // Next to it, for a window that keeps nothing of the last frame, that picture with the interface
+    // drawn over it, made once the interface has drawn the same (its signature) two frames running:
+    // a frame then copies it and draws the filter and the interface only where the scene changed.
+    // A window that keeps its pixels needs no such copy (another 4 bytes a pixel).
     GLuint finalTexture = 0, finalFbo = 0;
     int finalWidth = 0, finalHeight = 0;
     std::uint64_t finalVersion = 0, finalSignature = 0;
-    // The final copy of finalVersion differs from that of finalStepFrom (if not 0) only inside
-    // finalStep: where the sky turned a step.
-    std::uint64_t finalStepFrom = 0;
-    glm::ivec4 finalStep{0};
     std::uint64_t lastUiSignature = 0;  // of the interface of the last frame rendered
     bool lastUiRecorded = false;
     std::vector<glm::ivec4> pieces;  // where a frame filters
     std::vector<glm::ivec4> putBack;
-    // The last frames put together in the window, newest first: whether they were the final copy
-    // with the filter and the interface drawn again in `pieces` only, and which copy. A window that
-    // keeps its pixels then needs only those places put back, not a whole copy.
+    // The last frames put together in the window, newest first: whether they were the filtered kept
+    // picture of keptVersion with the interface of uiSignature (0: none) over it, but in `pieces`.
+    // A window that keeps its pixels then needs only those places put back, not a whole copy.
     struct InWindow {
-        bool overFinal = false;
-        std::uint64_t finalVersion = 0, finalSignature = 0;
+        bool overKept = false;
+        std::uint64_t keptVersion = 0, uiSignature = 0;
         int width = 0, height = 0;
         std::vector<glm::ivec4> pieces;
     };
@@ -144,7 +141,7 @@ struct GlRenderer::Impl {
         if (finalTexture) glDeleteTextures(1, &finalTexture);
         finalFbo = finalTexture = 0;
         finalWidth = finalHeight = 0;
-        finalVersion = finalSignature = finalStepFrom = 0;
+        finalVersion = finalSignature = 0;
     }
     void releaseKeptFiltered() {
         releaseFinal();
@@ -246,14 +243,11 @@ struct GlRenderer::Impl {
         // After a step of the sky under the same interface, only the step's pixels are made again.
         const glm::ivec4 step =
             finalSignature == ui.signature() ? stepFrom(d, finalVersion, width, height) : glm::ivec4(0);
-        finalStepFrom = 0;
         if (step.z > step.x) {
             glBlitFramebuffer(step.x, step.y, step.z, step.w, step.x, step.y, step.z, step.w,
                               GL_COLOR_BUFFER_BIT, GL_NEAREST);
             glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
             ui.drawRecorded({step});
-            finalStepFrom = finalVersion;
-            finalStep = step;
         } else {
             glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
             glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
@@ -298,53 +292,64 @@ struct GlRenderer::Impl {
     // Drawn as d over the kept scene, only the places it changed are filtered; the rest is the
     // filtered kept picture, which the filter of those pixels would give again. With the final copy
     // at hand the interface too is drawn only there. inWindowAt: a frame rendered into the window,
-    // which may make the final copy; the window held what inWindow[inWindowAt - 1] tells, if it is
-    // at least 1.
+    // whose buffer held what inWindow[inWindowAt - 1] tells if it is at least 1 (then only what
+    // differs from that is drawn), and nothing known if it is 0 (then the final copy is made).
     void compose(const GlTarget& source, Engine* engine, int width, int height, const FrameOptions& o,
                  const SceneDrawer::Drawn* d = nullptr, int inWindowAt = -1) {
         const bool withUi = engine && o.interface;
-        const bool keepFinal = inWindowAt >= 0;
+        const bool intoWindow = inWindowAt >= 0;
         if (withUi) ui.record(*engine, width, height);
         if (!reusesKeptFiltered(d, width, height)) {
             filter(source.colorTexture(), width, height);
             if (withUi) ui.drawRecorded();
-            if (keepFinal) forgetWindow();
+            if (intoWindow) forgetWindow();
             return;
         }
         GLint bound = 0;
         glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
         const auto into = static_cast<GLuint>(bound);
+        if (inWindowAt >= 1 && finalFbo) releaseFinal();
         // An interface that changes every frame (a button in motion) does not pay for a copy.
-        if (withUi && keepFinal && !finalHolds(*d, width, height, ui.signature()) && lastUiRecorded &&
+        if (withUi && inWindowAt == 0 && !finalHolds(*d, width, height, ui.signature()) && lastUiRecorded &&
             lastUiSignature == ui.signature()) {
             makeFinal(*d, width, height);
             glBindFramebuffer(GL_FRAMEBUFFER, into);
         }
         const bool useFinal = withUi && finalHolds(*d, width, height, ui.signature());
+        const std::uint64_t signature = withUi ? ui.signature() : 0;
         const InWindow* held =
             inWindowAt >= 1 && inWindowAt <= kWindowFrames ? &inWindow[inWindowAt - 1] : nullptr;
-        const bool sameFinal = held && held->overFinal && held->finalSignature == finalSignature &&
-                               held->width == width && held->height == height &&
-                               (held->finalVersion == finalVersion || held->finalVersion == finalStepFrom);
-        if (useFinal && sameFinal) {
-            // The window holds the final copy but where that frame drew over it, and where the sky
+        // Where the held picture differs from this frame's filtered kept one: the sky's last step.
+        const glm::ivec4 step = held ? stepFrom(*d, held->keptVersion, width, height) : glm::ivec4(0);
+        const bool same = held && held->overKept && held->uiSignature == signature && held->width == width &&
+                          held->height == height &&
+                          (held->keptVersion == d->keptVersion || step.z > step.x);
+        filterPieces(d->changed, width, height);
+        if (same) {
+            // The window holds this picture but where that frame drew over it, and where the sky
             // turned since: only there it is put back (this frame's places are filtered below).
             putBack = held->pieces;
-            if (held->finalVersion != finalVersion) putBack.push_back(finalStep);
-            drawPlaces(scene.copyInPlaces(), finalTexture, disjointUnion(putBack), width, height);
+            if (held->keptVersion != d->keptVersion) putBack.push_back(step);
+            putBack = disjointUnion(putBack);
+            drawPlaces(scene.copyInPlaces(), useFinal ? finalTexture : keptFilteredTexture, putBack, width,
+                       height);
         } else if (useFinal)
             copyWhole(finalFbo, into, width, height);
         else
             copyWhole(keptFilteredFbo, into, width, height);
-        filterPieces(d->changed, width, height);
         drawPlaces(edgesInPlaces, source.colorTexture(), pieces, width, height);
         if (useFinal)
             ui.drawRecorded(pieces);
-        else if (withUi)
+        else if (withUi && same) {
+            // The interface where pixels were put back or filtered: what it covers elsewhere the
+            // window still holds.
+            putBack.insert(putBack.end(), pieces.begin(), pieces.end());
+            ui.drawRecorded(disjointUnion(putBack));
+        } else if (withUi)
             ui.drawRecorded();
-        if (keepFinal) {
+        if (intoWindow) {
             forgetWindow();
-            if (useFinal) inWindow[0] = {true, finalVersion, finalSignature, width, height, pieces};
+            inWindow[0] = {true, d->keptVersion, signature, width, height, pieces};
         }
     }
     bool composeInto(GlTarget& target, const GlTarget& source, Engine* engine, const FrameOptions& o,
