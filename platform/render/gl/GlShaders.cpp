@@ -65,8 +65,13 @@ uniform float uMovingNormalBias;
 uniform float uMovingShadowTexel;
 #ifdef VARIANT
 // Switches fixed when the program is built: a software renderer runs both sides of every branch,
-// so a switch left to a uniform costs what it turns off.
+// so a switch left to a uniform costs what it turns off. TEXTURED -1 leaves the picture to a
+// uniform, for surfaces few pixels show or drawn once, as each program linked costs memory.
+#if TEXTURED < 0
+uniform int uTextured;
+#else
 const int uTextured = TEXTURED;
+#endif
 const int uUnlit = UNLIT;
 const int uShadows = STILL_SHADOWS;
 const int uMovingShadows = MOVING_SHADOWS;

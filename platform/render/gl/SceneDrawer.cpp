@@ -505,9 +505,10 @@ void SceneDrawer::drawFloor() {
 
 namespace {
 
-std::string variantDefines(bool textured, bool unlit, bool still, bool moving, bool cheap) {
+// textured: 1, 0, or -1 for a uniform.
+std::string variantDefines(int textured, bool unlit, bool still, bool moving, bool cheap) {
     const char* taps = cheap ? "4" : "9";
-    return std::string("#define VARIANT 1\n") + "#define TEXTURED " + (textured ? "1" : "0") + "\n" +
+    return std::string("#define VARIANT 1\n") + "#define TEXTURED " + std::to_string(textured) + "\n" +
            "#define UNLIT " + (unlit ? "1" : "0") + "\n" + "#define STILL_SHADOWS " + (still ? "1" : "0") +
            "\n" + "#define MOVING_SHADOWS " + (moving ? "1" : "0") + "\n" + "#define SHADOW_TAPS " + taps +
            "\n" + "#define MOVING_SHADOW_TAPS " + taps + "\n";
@@ -546,7 +547,7 @@ GlProgram* SceneDrawer::keptShadowProgram() {
     MeshVariant& v = keptShadow_;
     if (!v.built && !v.failed) {
         const std::string defines =
-            variantDefines(false, false, false, true, cheapShadows_) + "#define KEPT_SHADOW 1\n";
+            variantDefines(0, false, false, true, cheapShadows_) + "#define KEPT_SHADOW 1\n";
         std::string error;
         v.built = v.program.build("kept shadow", Places::vertexShader(),
                                   shaders::withDefines(shaders::kMeshFragment, defines).c_str(), error);
@@ -582,13 +583,19 @@ void SceneDrawer::useKeptShadow() {
 GlProgram& SceneDrawer::meshProgram(bool textured, bool unlit, bool stillShadows, bool movingShadows,
                                     bool layers) {
     const bool still = stillShadows && !unlit, moving = movingShadows && !unlit;
-    MeshVariant& v = meshVariants_[(textured ? 1 : 0) | (unlit ? 2 : 0) | (still ? 4 : 0) | (moving ? 8 : 0) |
-                                   (layers ? 16 : 0)];
+    // Unlit surfaces (few pixels) and the kept scene's (drawn once while the view rests) take their
+    // picture by uniform; the unlit program writes the kept layers too, which a frame without them
+    // drops. So they share programs: each one linked holds a megabyte on a software renderer.
+    const bool byUniform = unlit || layers;
+    const bool withLayers = layers || unlit;
+    MeshVariant& v = meshVariants_[(textured && !byUniform ? 1 : 0) | (unlit ? 2 : 0) | (still ? 4 : 0) |
+                                   (moving ? 8 : 0) | (withLayers ? 16 : 0)];
     if (!v.built && !v.failed) {
-        const std::string defines = variantDefines(textured, unlit, still, moving, cheapShadows_) +
-                                    "#define KEPT_LAYERS " + (layers ? "1" : "0") + "\n";
+        const std::string defines =
+            variantDefines(byUniform ? -1 : textured ? 1 : 0, unlit, still, moving, cheapShadows_) +
+            "#define KEPT_LAYERS " + (withLayers ? "1" : "0") + "\n";
         std::string error;
-        v.built = v.program.build(layers ? "mesh kept" : "mesh variant", shaders::kMeshVertex,
+        v.built = v.program.build(withLayers ? "mesh kept" : "mesh variant", shaders::kMeshVertex,
                                   shaders::withDefines(shaders::kMeshFragment, defines).c_str(), error);
         v.failed = !v.built;
     }
@@ -598,6 +605,7 @@ GlProgram& SceneDrawer::meshProgram(bool textured, bool unlit, bool stillShadows
             v.frame = frameCount_;
             setFrameUniforms(v.program, true);
         }
+        if (byUniform) v.program.set("uTextured", textured ? 1 : 0);
         return v.program;
     }
     mesh_.use();
