@@ -479,8 +479,9 @@ uniform sampler2D uPicture;
 // Fixed when built, so that a software renderer, which runs every branch, runs only this shape's.
 // The boxes (none, button, panel, bar) differ only in their corners, and the styles but the toy
 // button's cost a few operations: those are chosen by uniform within one program (SHAPE 1, STYLE
-// -1), as each program a software renderer links holds a megabyte or more.
-#if SHAPE == 1
+// -1), as each program a software renderer links holds a megabyte or more. So are the icons
+// (circle, star, moon, heart: SHAPE 4), which cover few pixels.
+#if SHAPE == 1 || SHAPE == 4
 uniform int uShape;
 #else
 const int uShape = SHAPE;
@@ -533,6 +534,13 @@ float shape(vec2 p, vec2 h) {
     float r = min(h.x, h.y);
 #if defined(VARIANT) && SHAPE == 1
     return roundBox(p, h, uShape == 0 ? 0.0 : min(uRadius, r));
+#elif defined(VARIANT) && SHAPE == 4
+    float o = r * 0.98, k = r / 0.61;
+    float circle = length(p) - r;
+    float star = star5(p - vec2(0.0, -0.08 * o), o * 0.84, 0.52) - o * 0.11;
+    float crescent = moon(p + vec2(r * 0.08, 0.0), r * 0.5, r * 0.88, r * 0.72);
+    float love = heart(p / k + vec2(0.0, 0.55)) * k;
+    return uShape == 4 ? circle : uShape == 5 ? star : uShape == 6 ? crescent : love;
 #endif
     if (uShape == 0) return roundBox(p, h, 0.0);
     if (uShape <= 3) return roundBox(p, h, min(uRadius, r));
