@@ -88,7 +88,7 @@ uniform int uShadowTaps;  // 9 or 4
 layout(location = 0) out vec4 fragColor;
 #if KEPT_LAYERS
 layout(location = 1) out vec4 fragShaded;  // the colour fully in the shadow, and how lit it is
-layout(location = 2) out vec4 fragNormal;
+layout(location = 2) out vec2 fragNormal;  // the normal folded onto an octahedron, 0..1
 #endif
 
 // The 2.2 gamma curves, fitted without pow (which a software renderer makes of a logarithm and an
@@ -108,6 +108,21 @@ vec3 toSrgb(vec3 c) {
 float powNear1(float x, float n) {
     float d = clamp(x, 0.0, 1.0) - 1.0;
     return exp2(n * 1.44269504 * (d - d * d * 0.5 + d * d * d * (1.0 / 3.0)));
+}
+// A unit vector in two numbers of 0..1 and back (the octahedron folded onto a square): what the
+// kept scene's normal layer holds, at two bytes a pixel. 8 bits keep it within a degree or so.
+vec2 foldNormal(vec3 n) {
+    n /= abs(n.x) + abs(n.y) + abs(n.z);
+    vec2 s = vec2(n.x >= 0.0 ? 1.0 : -1.0, n.y >= 0.0 ? 1.0 : -1.0);
+    vec2 e = n.z >= 0.0 ? n.xy : (1.0 - abs(n.yx)) * s;
+    return e * 0.5 + 0.5;
+}
+vec3 unfoldNormal(vec2 e) {
+    e = e * 2.0 - 1.0;
+    vec3 n = vec3(e, 1.0 - abs(e.x) - abs(e.y));
+    float t = max(-n.z, 0.0);
+    n.xy -= vec2(n.x >= 0.0 ? t : -t, n.y >= 0.0 ? t : -t);
+    return normalize(n);
 }
 vec3 filmic(vec3 x) {
     // A soft shoulder so bright spots roll off instead of clipping; mid tones stay as painted.
@@ -166,7 +181,7 @@ void main() {
     vec4 kept = texelFetch(uKeptColor, p, 0);
     vec4 shaded = texelFetch(uKeptShaded, p, 0);
     float depth = texelFetch(uKeptDepth, p, 0).r;
-    vec3 n = normalize(texelFetch(uKeptNormal, p, 0).xyz * 2.0 - 1.0);
+    vec3 n = unfoldNormal(texelFetch(uKeptNormal, p, 0).xy);
     vec4 w = uInverseViewProjection * vec4(gl_FragCoord.xy / uViewport * 2.0 - 1.0, depth * 2.0 - 1.0, 1.0);
     float lit = lightPast(w.xyz / w.w, uMovingShadowMap, uMovingLightViewProjection, uMovingNormalBias,
                           uMovingShadowTexel, uMovingShadowTaps, n, -uLightDirection);
@@ -194,7 +209,7 @@ void main() {
         fragColor = vec4(base.rgb + uEmission, base.a);
 #if KEPT_LAYERS
         fragShaded = vec4(fragColor.rgb, 1.0);
-        fragNormal = vec4(0.5, 1.0, 0.5, 1.0);
+        fragNormal = foldNormal(vec3(0.0, 1.0, 0.0));
 #endif
         return;
     }
@@ -234,7 +249,7 @@ void main() {
     vec3 inShadow = albedo * (ambient + uLightColor * diffuse * (1.0 - uShadowStrength)) +
                     (uLightColor * 0.45 + uSkyTop * 0.55) * rim * 0.32 * uRim + uEmissionLinear;
     fragShaded = vec4(toSrgb(filmic(inShadow * 1.05)), shadow);
-    fragNormal = vec4(n * 0.5 + 0.5, 1.0);
+    fragNormal = foldNormal(n);
 #endif
 }
 #endif

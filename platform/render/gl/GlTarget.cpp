@@ -4,11 +4,14 @@
 
 namespace zibu::rt::gl {
 
-GLuint newColorTexture(int width, int height) {
+GLuint newColorTexture(int width, int height, int channels) {
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    if (channels == 2)
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RG8, width, height, 0, GL_RG, GL_UNSIGNED_BYTE, nullptr);
+    else
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glBindTexture(GL_TEXTURE_2D, 0);
@@ -31,15 +34,16 @@ void GlTarget::release() {
     if (depthTexture_) glDeleteTextures(1, &depthTexture_);
     drawFbo_ = resolveFbo_ = drawColor_ = drawDepth_ = resolveColor_ = colorTexture_ = depthTexture_ = 0;
     width_ = height_ = layers_ = 0;
+    lastChannels_ = 4;
     samples_ = -1;
 }
 
 bool GlTarget::ensure(int width, int height, int samples, std::string& error) {
-    return make(width, height, samples, 0, error);
+    return make(width, height, samples, 0, 4, error);
 }
 
-bool GlTarget::ensureLayers(int width, int height, int layers, std::string& error) {
-    return make(width, height, 0, std::clamp(layers, 1, kMostLayers), error);
+bool GlTarget::ensureLayers(int width, int height, int layers, std::string& error, int lastChannels) {
+    return make(width, height, 0, std::clamp(layers, 1, kMostLayers), lastChannels == 2 ? 2 : 4, error);
 }
 
 void GlTarget::drawBuffers(bool layers) const {
@@ -48,8 +52,9 @@ void GlTarget::drawBuffers(bool layers) const {
     glDrawBuffers(layers ? 1 + layers_ : 1, all);
 }
 
-bool GlTarget::make(int width, int height, int samples, int layers, std::string& error) {
-    if (width == width_ && height == height_ && samples == samples_ && layers == layers_ && drawFbo_)
+bool GlTarget::make(int width, int height, int samples, int layers, int lastChannels, std::string& error) {
+    if (width == width_ && height == height_ && samples == samples_ && layers == layers_ &&
+        lastChannels == lastChannels_ && drawFbo_)
         return true;
     release();
     auto storage = [&](GLuint& rb, GLenum format, int s) {
@@ -78,7 +83,7 @@ bool GlTarget::make(int width, int height, int samples, int layers, std::string&
     }
     if (layers > 0) {
         for (int i = 0; i < layers; ++i) {
-            layerTextures_[i] = newColorTexture(width, height);
+            layerTextures_[i] = newColorTexture(width, height, i == layers - 1 ? lastChannels : 4);
             glFramebufferTexture2D(GL_FRAMEBUFFER, static_cast<GLenum>(GL_COLOR_ATTACHMENT1 + i),
                                    GL_TEXTURE_2D, layerTextures_[i], 0);
         }
@@ -91,6 +96,7 @@ bool GlTarget::make(int width, int height, int samples, int layers, std::string&
         glBindTexture(GL_TEXTURE_2D, 0);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, depthTexture_, 0);
         layers_ = layers;
+        lastChannels_ = lastChannels;
     } else {
         storage(drawDepth_, GL_DEPTH24_STENCIL8, samples);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, drawDepth_);

@@ -742,8 +742,8 @@ bool SceneDrawer::useKeptScene(std::vector<MeshItem>& items, int width, int heig
         // The kept scene holds the sky from now on: its picture goes before the kept buffers come.
         skyPicture_.release();
         // The layers: the colour fully in the shadow with how lit the still map left it, and the
-        // normals; the depth as a texture.
-        if (!kept_.target.ensureLayers(width, height, 2, error)) {
+        // normals (in two channels); the depth as a texture.
+        if (!kept_.target.ensureLayers(width, height, 2, error, 2)) {
             for (MeshItem& it : items) it.kept = it.redrawn = false;
             glBindFramebuffer(GL_FRAMEBUFFER, target);
             return false;  // then every frame draws it all
