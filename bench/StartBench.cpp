@@ -33,18 +33,25 @@ double peakMb() {
     return static_cast<double>(u.ru_maxrss) / 1024.0;  // kilobytes on Linux
 }
 
-// Runs fn in a child and returns the number it writes back; negative if the child failed.
-template <class F>
-double inChild(F&& fn) {
+// The measuring children: this program started again (see main), so that nothing of another
+// benchmark's window, GL context or allocations is in them. A fork alone kept the parent's GL
+// dispatch, and a window opened there after another benchmark's found no GL at all.
+constexpr const char* kChildVariable = "ZIBU_BENCH_CHILD";
+constexpr const char* kChildPipeVariable = "ZIBU_BENCH_CHILD_FD";
+
+// Runs the child called `name` and returns the number it writes back; negative if it failed.
+double inChild(const char* name) {
     int pipeFds[2];
     if (pipe(pipeFds) != 0) return -1.0;
     const pid_t pid = fork();
     if (pid == 0) {
         close(pipeFds[0]);
-        const double v = fn();
-        const ssize_t ignored = write(pipeFds[1], &v, sizeof v);
-        (void)ignored;
-        _exit(0);
+        setenv(kChildVariable, name, 1);
+        setenv(kChildPipeVariable, std::to_string(pipeFds[1]).c_str(), 1);
+        char self[] = "zibu_bench";
+        char* const args[] = {self, nullptr};
+        execv("/proc/self/exe", args);
+        _exit(127);
     }
     close(pipeFds[1]);
     double v = -1.0;
@@ -152,8 +159,8 @@ void BM_MemoriaJugandoEnVentana(benchmark::State& state) {
     setUpDrivers();
     double base = 0.0, played = 0.0;
     for (auto _ : state) {
-        base = inChild(oneTriangleWindow);
-        played = inChild([] { return game(true, nullptr); });
+        base = inChild("triangle");
+        played = inChild("played");
     }
     if (base < 0.0 || played < 0.0) {
         state.SkipWithError("a child could not open its window");
@@ -168,11 +175,7 @@ BENCHMARK(BM_MemoriaJugandoEnVentana)->Unit(benchmark::kMillisecond)->Iterations
 void BM_PrimerFotograma(benchmark::State& state) {
     setUpDrivers();
     double seconds = 0.0;
-    for (auto _ : state)
-        seconds = inChild([] {
-            double s = -1.0;
-            return game(false, &s) < 0.0 ? -1.0 : s;
-        });
+    for (auto _ : state) seconds = inChild("start");
     if (seconds < 0.0) {
         state.SkipWithError("the child could not open its window");
         return;
@@ -182,3 +185,26 @@ void BM_PrimerFotograma(benchmark::State& state) {
 BENCHMARK(BM_PrimerFotograma)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
+
+namespace zibu::bench {
+
+bool runMeasuringChild() {
+    const char* name = std::getenv(kChildVariable);
+    const char* fd = std::getenv(kChildPipeVariable);
+    if (!name || !fd) return false;
+    const std::string which = name;
+    double v = -1.0;
+    if (which == "triangle") {
+        v = oneTriangleWindow();
+    } else if (which == "played") {
+        v = game(true, nullptr);
+    } else if (which == "start") {
+        double s = -1.0;
+        v = game(false, &s) < 0.0 ? -1.0 : s;
+    }
+    const ssize_t ignored = write(std::atoi(fd), &v, sizeof v);
+    (void)ignored;
+    return true;
+}
+
+}  // namespace zibu::bench
