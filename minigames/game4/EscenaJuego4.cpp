@@ -268,6 +268,8 @@ void construirBarra(rt::Scene& escena, const PartesMinijuego& partes, Controlado
     const vec2 tam = c.vector2("tamano", {560, 96});
     auto& barra =
         ui.panel(*enJuego, "BarraEnergia", ConstructorUI::en({0, 1}, c.vector2("posicion", {330, -92}), tam));
+    // A tall window has no room beside the score at the top: the gauge goes below it.
+    ConstructorUI::vertical(barra, c.vector2("desplazamientoVertical", {0, -140}));
     const vec3 fondo = colorRgb(c.color("fondo", "#2a1f5c"));
     // Drawn, but never in the way of a finger steering from that corner.
     ui.imagen(barra, "FondoBarra", ConstructorUI::lleno(),

@@ -18,6 +18,7 @@
 #include "platform/physics/Rigidbody.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/runtime/SceneObject.hpp"
+#include "platform/ui/UISystem.hpp"
 #include "platform/ui/Widgets.hpp"
 #include "scenes/EscenasInicio.hpp"
 #include "tests/support/EngineFixture.hpp"
@@ -201,6 +202,26 @@ TEST_F(EscenaJuego4Test, WhatTheRoverDrivesIntoCountsOnce) {
         EXPECT_EQ(rover().exploradorExplosion->activeSelf(), c.perdido);
         EXPECT_EQ(obj("BarraEnergia").activeSelf(), !c.perdido);
         EXPECT_EQ(rover().cantidadEnergia, energia + 4 * c.puntos);
+    }
+}
+
+// The fuel gauge keeps clear of the score in a wide and in a tall window (turned while in play).
+TEST_F(EscenaJuego4Test, TheFuelGaugeKeepsClearOfTheScoreInAWideAndATallWindow) {
+    cargar();
+    menu().IniciarJuego();
+    auto& ui = engine->subsystem<rt::UISystem>();
+    for (const auto& [w, h] : {std::pair{1280, 720}, std::pair{800, 600}, std::pair{720, 1280}}) {
+        engine->setScreenSize(w, h);
+        frames(2);
+        const rt::UIRect gauge = ui.pixelRect(obj("BarraEnergia"));
+        EXPECT_GE(gauge.x, 0.0f) << w << "x" << h;
+        EXPECT_LE(gauge.x + gauge.w, static_cast<float>(w)) << w << "x" << h;
+        for (const char* score : {"iconoPuntaje", "textoPuntajeGameplay"}) {
+            const rt::UIRect s = ui.pixelRect(obj(score));
+            const bool apart = gauge.x + gauge.w <= s.x || s.x + s.w <= gauge.x || gauge.y + gauge.h <= s.y ||
+                               s.y + s.h <= gauge.y;
+            EXPECT_TRUE(apart) << score << " at " << w << "x" << h;
+        }
     }
 }
 
