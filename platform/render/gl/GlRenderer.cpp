@@ -322,8 +322,7 @@ struct GlRenderer::Impl {
         // Where the held picture differs from this frame's filtered kept one: the sky's last step.
         const glm::ivec4 step = held ? stepFrom(*d, held->keptVersion, width, height) : glm::ivec4(0);
         const bool same = held && held->overKept && held->uiSignature == signature && held->width == width &&
-                          held->height == height &&
-                          (held->keptVersion == d->keptVersion || step.z > step.x);
+                          held->height == height && (held->keptVersion == d->keptVersion || step.z > step.x);
         filterPieces(d->changed, width, height);
         if (same) {
             // The window holds this picture but where that frame drew over it, and where the sky

@@ -244,7 +244,8 @@ bool SceneDrawer::init(std::string& error) {
         return false;
     glGenVertexArrays(1, &emptyVao_);
 
-    // What moves may be a swaying tree as well as the pet: the moving map keeps the full size.
+    // What moves may be a swaying tree as well as the pet: the moving map starts at the largest size
+    // it may take.
     still_.size = shadowSize_;
     moving_.size = largestMovingMap();
     for (ShadowMap* m : {&still_, &moving_})
@@ -584,18 +585,18 @@ GlProgram& SceneDrawer::meshProgram(bool textured, bool unlit, bool stillShadows
                                     bool layers) {
     const bool still = stillShadows && !unlit, moving = movingShadows && !unlit;
     // Unlit surfaces (few pixels) and the kept scene's (drawn once while the view rests) take their
-    // picture by uniform; the unlit program writes the kept layers too, which a frame without them
-    // drops. So they share programs: each one linked holds a megabyte on a software renderer.
-    const bool byUniform = unlit || layers;
-    const bool withLayers = layers || unlit;
-    MeshVariant& v = meshVariants_[(textured && !byUniform ? 1 : 0) | (unlit ? 2 : 0) | (still ? 4 : 0) |
-                                   (moving ? 8 : 0) | (withLayers ? 16 : 0)];
+    // picture by uniform and write the kept layers, which a frame without them drops: so textured
+    // or not, kept or not, they share programs, as each one linked holds a megabyte on a software
+    // renderer.
+    const bool shared = unlit || layers;
+    MeshVariant& v = meshVariants_[(textured && !shared ? 1 : 0) | (unlit ? 2 : 0) | (still ? 4 : 0) |
+                                   (moving ? 8 : 0) | (shared ? 16 : 0)];
     if (!v.built && !v.failed) {
-        const std::string defines =
-            variantDefines(byUniform ? -1 : textured ? 1 : 0, unlit, still, moving, cheapShadows_) +
-            "#define KEPT_LAYERS " + (withLayers ? "1" : "0") + "\n";
+        const int picture = shared ? -1 : (textured ? 1 : 0);
+        const std::string defines = variantDefines(picture, unlit, still, moving, cheapShadows_) +
+                                    "#define KEPT_LAYERS " + (shared ? "1" : "0") + "\n";
         std::string error;
-        v.built = v.program.build(withLayers ? "mesh kept" : "mesh variant", shaders::kMeshVertex,
+        v.built = v.program.build(shared ? "mesh kept" : "mesh variant", shaders::kMeshVertex,
                                   shaders::withDefines(shaders::kMeshFragment, defines).c_str(), error);
         v.failed = !v.built;
     }
@@ -605,7 +606,7 @@ GlProgram& SceneDrawer::meshProgram(bool textured, bool unlit, bool stillShadows
             v.frame = frameCount_;
             setFrameUniforms(v.program, true);
         }
-        if (byUniform) v.program.set("uTextured", textured ? 1 : 0);
+        if (shared) v.program.set("uTextured", textured ? 1 : 0);
         return v.program;
     }
     mesh_.use();

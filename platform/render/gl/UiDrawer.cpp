@@ -386,7 +386,8 @@ GlProgram& UiDrawer::shapeProgram(const ShapeDraw& d) {
     const int shape = static_cast<int>(d.shape), textured = d.texture ? 1 : 0;
     if (shape < 0 || shape >= kShapes || d.style < 0 || d.style >= kStyles) return program_;
     // The boxes share one program and the icons another; the toy button style is built apart.
-    const int shapeKey = shape <= static_cast<int>(SpriteShape::Bar) ? 1 : static_cast<int>(SpriteShape::Circle);
+    const int shapeKey =
+        shape <= static_cast<int>(SpriteShape::Bar) ? 1 : static_cast<int>(SpriteShape::Circle);
     const int toy = d.style == 1 ? 1 : 0;
     Variant& v = variants_[(shapeKey * 2 + toy) * 2 + textured];
     v.used = true;
