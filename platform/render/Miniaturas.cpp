@@ -11,8 +11,8 @@
 #include <malloc.h>
 #endif
 
-#include "platform/runtime/Scene.hpp"
 #include "platform/render/PictureFiles.hpp"
+#include "platform/runtime/Scene.hpp"
 
 namespace zibu::rt {
 
@@ -144,7 +144,10 @@ void Miniaturas::mostrar(const std::string& id, Entrada& e, Picture picture) {
         e.pixeles = std::move(picture);
         return;
     }
-    pintor_->mostrar(nombreMiniatura(id), picture);
+    if (e.releer)
+        pintor_->mostrarReleible(nombreMiniatura(id), picture, e.releer);
+    else
+        pintor_->mostrar(nombreMiniatura(id), picture);
     if (e.releer)
         e.pixeles.reset();
     else

@@ -46,6 +46,13 @@ class PintorMiniaturas {
     virtual ~PintorMiniaturas() = default;
     virtual std::optional<Picture> pintar(const Scene& estudio, const PedidoMiniatura& pedido) = 0;
     virtual void mostrar(const std::string& nombre, const Picture& picture) = 0;
+    // The same, for a picture that `releer` gives again (from its cache file): a painter may let
+    // what it holds of it go while it is not drawn, and read it back when it is.
+    virtual void mostrarReleible(const std::string& nombre, const Picture& picture,
+                                 std::function<std::optional<Picture>()> releer) {
+        (void)releer;
+        mostrar(nombre, picture);
+    }
     // The picture shown under that name is no longer wanted: what it holds may go.
     virtual void olvidar(const std::string& nombre) { (void)nombre; }
     // The end of a round of requests: what was made for drawing them may go.

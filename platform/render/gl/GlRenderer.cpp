@@ -131,6 +131,10 @@ struct GlRenderer::Impl {
                          " programs the new scene has not used let go; they are built again when needed");
         }
     }
+    // Big pictures that can be read back (the minigame previews) go when nothing drew them for this
+    // many frames: a hidden panel's pictures hold megabytes.
+    int framesSincePicturesWatch = 0;
+    static constexpr int kLetGoOfBigPicturesAfter = 120;
     const Scene* keptFilteredScene = nullptr;  // the scene the filtered kept picture is of
     static constexpr int kReleaseKeptFilteredAfter = 600;
     SceneDrawer::Drawn frameDrawn;          // how the frame in `frame` was drawn
@@ -425,7 +429,13 @@ void GlRenderer::render(Engine& engine, int width, int height, const FrameOption
     const bool keptFilteredReady =
         m.filtered && m.keptFilteredWidth == width && m.keptFilteredHeight == height;
     if (m.finalFbo && (m.finalWidth != width || m.finalHeight != height)) m.releaseFinal();
-    if (m.filtered) m.watchWhatScenesUse(engine);
+    if (m.filtered) {
+        m.watchWhatScenesUse(engine);
+        if (++m.framesSincePicturesWatch >= Impl::kLetGoOfBigPicturesAfter) {
+            m.framesSincePicturesWatch = 0;
+            m.pictures.letGoOfBigUndrawn();
+        }
+    }
     if (!m.drawInto(m.frame, engine, width, height, options,
                     keptFilteredReady ? 2 * Impl::kFilterReach : -1)) {
         m.forgetWindow();
@@ -500,6 +510,11 @@ PixelImage GlRenderer::capture(Engine& engine, int width, int height, const Fram
 
 void GlRenderer::setPicture(const std::string& name, const Picture& picture) {
     if (ready_) impl_->pictures.put(name, picture);
+}
+
+void GlRenderer::setPicture(const std::string& name, const Picture& picture,
+                            std::function<std::optional<Picture>()> reread) {
+    if (ready_) impl_->pictures.put(name, picture, impl_->filtered ? std::move(reread) : nullptr);
 }
 
 int GlRenderer::samples() const {

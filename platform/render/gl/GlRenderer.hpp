@@ -1,5 +1,7 @@
 #pragma once
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/render/Pictures.hpp"
@@ -59,6 +61,10 @@ class GlRenderer {
 
     // A picture made elsewhere (a miniature) that interface images may show by that name.
     void setPicture(const std::string& name, const Picture& picture);
+    // The same, for a picture `reread` gives again: on a software renderer a big one is let go while
+    // nothing draws it, and read back when something does.
+    void setPicture(const std::string& name, const Picture& picture,
+                    std::function<std::optional<Picture>()> reread);
 
     int samples() const;
     // Edges smoothed by a filter rather than by samples (a software renderer).

@@ -92,12 +92,34 @@ void GlPictures::letGoOfUnused() {
     }
 }
 
+void GlPictures::letGoOfBigUndrawn() {
+    for (auto& [name, t] : textures_) {
+        if (!t.made && t.reread && !t.away && !t.drawn && t.bytes >= kBigPicture) {
+            if (t.id) glDeleteTextures(1, &t.id);
+            t.id = 0;
+            t.away = true;  // the same pixels come back: nothing drawn from it is out of date
+        }
+        t.drawn = false;
+    }
+}
+
 GLuint GlPictures::get(const std::string& name) {
     if (name.empty()) return 0;
     auto it = textures_.find(name);
     if (it != textures_.end()) {
-        it->second.used = true;
-        return it->second.id;
+        Texture& t = it->second;
+        t.used = t.drawn = true;
+        if (t.away) {
+            t.away = false;
+            const std::optional<Picture> pic = t.reread();
+            if (pic && pic->width > 0 && pic->height > 0 &&
+                pic->rgba.size() ==
+                    static_cast<std::size_t>(pic->width) * static_cast<std::size_t>(pic->height) * 4u)
+                upload(t.id, *pic);
+            else
+                t.reread = nullptr;  // its file is gone: shown as nothing, as an unknown name is
+        }
+        return t.id;
     }
     GLuint tex = 0;
     if (auto pic = makePicture(name, 256)) {
@@ -113,11 +135,14 @@ GLuint GlPictures::get(const std::string& name) {
         glBindTexture(GL_TEXTURE_2D, 0);
     }
     // 0 remembered too: an unknown name is not looked up again
-    textures_.emplace(name, Texture{tex, true, true});
+    Texture made;
+    made.id = tex;
+    made.made = true;
+    textures_.emplace(name, std::move(made));
     return tex;
 }
 
-void GlPictures::put(const std::string& name, const Picture& pic) {
+void GlPictures::put(const std::string& name, const Picture& pic, Reader reread) {
     if (!name.empty() && pic.width == 0 && pic.height == 0 && pic.rgba.empty()) {
         auto it = textures_.find(name);
         if (it == textures_.end()) return;
@@ -132,7 +157,14 @@ void GlPictures::put(const std::string& name, const Picture& pic) {
     ++changes_;
     Texture& t = textures_[name];
     t.made = false;
-    GLuint& tex = t.id;
+    t.away = false;
+    t.drawn = true;
+    t.bytes = pic.rgba.size();
+    t.reread = std::move(reread);
+    upload(t.id, pic);
+}
+
+void GlPictures::upload(GLuint& tex, const Picture& pic) {
     if (!tex) glGenTextures(1, &tex);
     glBindTexture(GL_TEXTURE_2D, tex);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);

@@ -101,6 +101,10 @@ class PintorGl : public PintorMiniaturas {
     void mostrar(const std::string& nombre, const Picture& picture) override {
         renderer_.setPicture(nombre, picture);
     }
+    void mostrarReleible(const std::string& nombre, const Picture& picture,
+                         std::function<std::optional<Picture>()> releer) override {
+        renderer_.setPicture(nombre, picture, std::move(releer));
+    }
     void olvidar(const std::string& nombre) override { renderer_.setPicture(nombre, Picture{}); }
     void terminar() override { recursos_.reset(); }
     void acabar() override {
