@@ -144,14 +144,13 @@ void Miniaturas::mostrar(const std::string& id, Entrada& e, Picture picture) {
         e.pixeles = std::move(picture);
         return;
     }
-    if (e.releer)
+    if (e.releer) {
         pintor_->mostrarReleible(nombreMiniatura(id), picture, e.releer);
-    else
-        pintor_->mostrar(nombreMiniatura(id), picture);
-    if (e.releer)
         e.pixeles.reset();
-    else
+    } else {
+        pintor_->mostrar(nombreMiniatura(id), picture);
         e.pixeles = std::move(picture);
+    }
 }
 
 void Miniaturas::soltarSinUso() {

@@ -112,7 +112,6 @@ struct GlRenderer::Impl {
     std::uint64_t programsScene = 0;
     int programsWatched = -1;  // frames since the watch began; -1 when none is on
     static constexpr int kLetGoOfProgramsAfter = 2;
-    std::array<GlProgram*, 1> ownPrograms() { return {&edgesInPlaces}; }
     void watchWhatScenesUse(const Engine& engine) {
         if (engine.sceneChanges() != programsScene) {
             programsScene = engine.sceneChanges();
@@ -120,12 +119,12 @@ struct GlRenderer::Impl {
             pictures.letGoOfUnused();  // and notes from now on what is asked for
             scene.watchPrograms();
             ui.watchPrograms();
-            for (GlProgram* p : ownPrograms()) p->watch();
+            edgesInPlaces.watch();
         } else if (programsWatched >= 0 && ++programsWatched == kLetGoOfProgramsAfter) {
             programsWatched = -1;
             pictures.letGoOfUnused();
             int gone = scene.letGoOfUnwatchedPrograms() + ui.letGoOfUnwatchedPrograms();
-            for (GlProgram* p : ownPrograms()) gone += p->letGoIfUnused() ? 1 : 0;
+            if (edgesInPlaces.letGoIfUnused()) ++gone;
             if (gone > 0)
                 log.info("Renderer: " + std::to_string(gone) +
                          " programs the new scene has not used let go; they are built again when needed");
@@ -506,10 +505,6 @@ PixelImage GlRenderer::capture(Engine& engine, int width, int height, const Fram
     if (!m.filtered) return Impl::read(m.scratch);
     if (!m.composeInto(m.picture, m.scratch, &engine, options)) return {};
     return Impl::read(m.picture);
-}
-
-void GlRenderer::setPicture(const std::string& name, const Picture& picture) {
-    if (ready_) impl_->pictures.put(name, picture);
 }
 
 void GlRenderer::setPicture(const std::string& name, const Picture& picture,

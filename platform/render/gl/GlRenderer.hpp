@@ -60,11 +60,10 @@ class GlRenderer {
     PixelImage capture(Engine& engine, int width, int height, const FrameOptions& options = {});
 
     // A picture made elsewhere (a miniature) that interface images may show by that name.
-    void setPicture(const std::string& name, const Picture& picture);
-    // The same, for a picture `reread` gives again: on a software renderer a big one is let go while
-    // nothing draws it, and read back when something does.
+    // With `reread`, which gives it again: on a software renderer a big one is let go while nothing
+    // draws it, and read back when something does.
     void setPicture(const std::string& name, const Picture& picture,
-                    std::function<std::optional<Picture>()> reread);
+                    std::function<std::optional<Picture>()> reread = nullptr);
 
     int samples() const;
     // Edges smoothed by a filter rather than by samples (a software renderer).
